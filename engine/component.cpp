@@ -1,0 +1,29 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/type_registry.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+Engine& Component::engine() const { return gameObject_->engine(); }
+
+const TypeInfo* Component::typeInfo() const { return TypeRegistry::Global().Find(typeid(*this)); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled && !destroyPending() && gameObject_->activeInHierarchy();
+}
+
+void Component::StartCoroutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopAllCoroutines() { engine().StopRoutines(*this); }
+
+void Component::Invoke(std::string_view method, float delay) {
+    engine().ScheduleInvoke(*this, std::string(method), delay);
+}
+
+void Component::CancelInvoke() { engine().CancelInvokes(*this); }
+
+}  // namespace engine

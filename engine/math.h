@@ -1,0 +1,56 @@
+#pragma once
+// The engine's spatial conventions on top of GLM: left-handed, y up, z forward, x right.
+// Euler angles are in degrees and applied z, then x, then y (so yaw is outermost).
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
+inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
+
+struct Color {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+[[nodiscard]] Quaternion Identity();
+// Rotation from Euler angles in degrees: z first, then x, then y.
+[[nodiscard]] Quaternion Euler(Vector3 degrees);
+// Euler angles of a rotation, each in [0, 360), with x in [0, 90] or [270, 360). At x = 90 or 270
+// the y and z turns share one axis; all of it reads back as y, with z = 0.
+[[nodiscard]] Vector3 EulerAngles(Quaternion q);
+[[nodiscard]] Quaternion AngleAxis(float degrees, Vector3 axis);
+// Rotation whose forward is `forward` and whose up is as close to `up` as possible.
+// A zero forward gives the identity; an up along forward leaves the roll free, so the plain
+// turn from +z onto forward is taken.
+[[nodiscard]] Quaternion LookRotation(Vector3 forward, Vector3 up = kUp);
+[[nodiscard]] Vector3 Rotate(Quaternion q, Vector3 v);
+[[nodiscard]] Quaternion Slerp(Quaternion a, Quaternion b, float t);
+
+// Moves at most maxDistanceDelta towards target and never past it.
+[[nodiscard]] Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+[[nodiscard]] float MoveTowards(float current, float target, float maxDelta);
+// Interpolations clamp t to [0, 1].
+[[nodiscard]] float Lerp(float a, float b, float t);
+[[nodiscard]] Vector3 Lerp(Vector3 a, Vector3 b, float t);
+[[nodiscard]] Color Lerp(Color a, Color b, float t);
+[[nodiscard]] float Clamp01(float v);
+[[nodiscard]] float Clamp(float v, float lo, float hi);
+[[nodiscard]] float Distance(Vector3 a, Vector3 b);
+
+[[nodiscard]] Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+// Affine point transform: rotation, scale and translation, no projective divide.
+[[nodiscard]] Vector3 TransformPoint(const Matrix4& m, Vector3 p);
+// Rotation and scale only: a direction ignores the translation.
+[[nodiscard]] Vector3 TransformDirection(const Matrix4& m, Vector3 d);
+
+}  // namespace engine
