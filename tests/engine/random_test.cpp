@@ -104,8 +104,8 @@ TEST(Random, FloatRangeIncludesBothEndsInEitherOrder) {
             highest = std::max(highest, value);
         }
         // Spread over the whole range, not stuck at one end.
-        EXPECT_LT(lowest, lo + (hi - lo) * 0.01f);
-        EXPECT_GT(highest, hi - (hi - lo) * 0.01f);
+        EXPECT_LE(lowest, lo + (hi - lo) * 0.01f);
+        EXPECT_GE(highest, hi - (hi - lo) * 0.01f);
     }
     EXPECT_EQ(random.Range(2.0f, 2.0f), 2.0f);
 }

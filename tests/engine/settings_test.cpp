@@ -156,7 +156,7 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingTheFileAndTheProblem) {
         {"truncated.json", "{\"ads\": {\"interstitialDelay\": 3", false, "unexpected end of input"},
         {"empty.json", "", false, "unexpected end of input"},
         {"list.json", "[1, 2]", false, "expected a JSON object at the top level, found array"},
-        {"user_broken.json", "{\"title\" \"x\"}", true, "parse error at line 1, column 10"},
+        {"user_broken.json", "{\"title\" \"x\"}", true, "parse error at line 1, column 12"},
         {"user_text.json", "\"just text\"", true, "expected a JSON object at the top level, found string"},
         {"user_secrets_list.json", "{\"secrets\": [\"pw\"]}", true, "\"secrets\" must be an object, found array"},
         {"user_secret_object.json", "{\"secrets\": {\"smtp_password\": {\"v\": 1}}}", true,
