@@ -19,8 +19,12 @@ namespace {
 
 using Values = std::map<std::string, int32_t>;
 
-std::string ErrnoText(std::string_view step) {
-    return std::string(step) + ": " + std::system_category().message(errno);
+// Reads errno before anything else can change it.
+std::string ErrnoText(std::string_view action, const std::filesystem::path& subject = {}) {
+    const int error = errno;
+    std::string text(action);
+    if (!subject.empty()) text += " " + subject.string();
+    return text + ": " + std::system_category().message(error);
 }
 
 // Closes on every path out of a function; the commit closes its temp file itself to see the error.
@@ -142,17 +146,17 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& file, 
     std::filesystem::path temp = file;
     temp += ".tmp";
     FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0) return ErrnoText("cannot create " + temp.string());
+    if (out.get() < 0) return ErrnoText("cannot create", temp);
 
     std::optional<std::string> failure;
     if (!WriteAll(out.get(), text))
-        failure = ErrnoText("cannot write " + temp.string());
+        failure = ErrnoText("cannot write", temp);
     else if (::fsync(out.get()) != 0)
-        failure = ErrnoText("cannot flush " + temp.string());
+        failure = ErrnoText("cannot flush", temp);
     else if (!out.Close())
-        failure = ErrnoText("cannot close " + temp.string());
+        failure = ErrnoText("cannot close", temp);
     else if (::rename(temp.c_str(), file.c_str()) != 0)
-        failure = ErrnoText("cannot rename " + temp.string() + " over it");
+        failure = ErrnoText("cannot rename", temp);
     if (failure) {
         ::unlink(temp.c_str());
         return failure;
@@ -161,7 +165,7 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& file, 
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0) return ErrnoText("cannot flush folder " + folder.string());
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) return ErrnoText("cannot flush folder", folder);
     return std::nullopt;
 }
 

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/random.h"
 
 namespace engine {
 namespace {
@@ -217,6 +217,8 @@ struct CorruptCase {
     std::string problem;
 };
 
+void PrintTo(const CorruptCase& bad, std::ostream* out) { *out << bad.name; }
+
 class PreferencesCorruptFileTest : public PreferencesTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(PreferencesCorruptFileTest, IsLoggedKeptAsideAndTheStoreStartsEmpty) {
@@ -295,6 +297,8 @@ struct CommitFailure {
     void (*repair)(const fs::path& folder, const fs::path& file);
 };
 
+void PrintTo(const CommitFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class PreferencesCommitFailureTest : public PreferencesTest, public ::testing::WithParamInterface<CommitFailure> {};
 
 TEST_P(PreferencesCommitFailureTest, LogsReturnsFalseAndKeepsTheChangesPending) {
@@ -362,8 +366,7 @@ std::string CrashKey(int i) {
 }
 
 TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState) {
-    std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> killDelayMicroseconds(100, 4000);
+    Random random(20240611);
     int32_t lastRound = 0;
 
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -371,7 +374,7 @@ TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState
         ASSERT_GE(child, 0);
         if (child == 0) CommitRoundsUntilKilled(file_);
 
-        std::this_thread::sleep_for(std::chrono::microseconds(killDelayMicroseconds(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(random.Range(100, 4000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
