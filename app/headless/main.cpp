@@ -1,0 +1,79 @@
+// gravelkid-headless: the game with no window, driven by a timed script (see README.md).
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless/options.h"
+#include "app/headless/player.h"
+#include "app/headless/script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "gravelkid-headless: %s\n%s\n", message.c_str(), headless::kUsage);
+    return 2;
+}
+
+bool ReadScript(const std::string& source, std::vector<headless::ScriptEvent>& events, std::string& error) {
+    if (source.empty()) return true;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (source != "-") {
+        file.open(source);
+        if (!file) {
+            error = "cannot read script " + source;
+            return false;
+        }
+        in = &file;
+    }
+    std::optional<headless::ScriptError> problem;
+    events = headless::ParseScript(*in, problem);
+    if (problem) error = "script line " + std::to_string(problem->line) + ": " + problem->message;
+    return !problem;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = headless::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) return Usage(error);
+
+    std::vector<headless::ScriptEvent> events;
+    if (!ReadScript(options->script, events, error)) return Usage(error);
+
+    auto settings = engine::Settings::Load(options->content / "settings.json", engine::DefaultUserSettingsFile(), &error);
+    if (!settings) return Usage(error);
+
+    engine::Log::SetSink([](const engine::LogLine& line) {
+        std::printf("%s\n", line.text.c_str());
+        std::fflush(stdout);
+    });
+
+    engine::EngineConfig config{.contentDir = options->content,
+                                .prefsFile = options->prefs,
+                                .seed = options->seed,
+                                .platform = options->platform,
+                                .settings = std::move(*settings)};
+    if (!options->platformGiven)
+        if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
+    engine::Engine engine(std::move(config));
+
+    std::string scene = options->scene.empty() ? engine.settings().GetString("startScene", "Loading") : options->scene;
+    if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");
+
+    headless::ScriptPlayer player(engine, std::move(events));
+    const auto dt = static_cast<float>(options->dt);
+    while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
+        if (!player.ApplyDue()) return 2;
+        if (engine.quitRequested()) break;
+        engine.Tick(dt);
+    }
+    engine.preferences().Commit();
+    return 0;
+}

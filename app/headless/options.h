@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of gravelkid-headless.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+
+namespace headless {
+
+struct Options {
+    std::filesystem::path content = GK_SOURCE_DIR "/content";
+    std::filesystem::path prefs;  // empty: an in-memory store
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
+    bool platformGiven = false;
+    uint32_t seed = 1;
+    double dt = 1.0 / 60.0;
+    double until = 60.0;
+    std::string script;  // a file, "-" for standard input, empty for none
+    std::string scene;   // empty: the start-up scene from the settings
+};
+
+// Parses argv; on a bad option returns nullopt with a one-line message.
+[[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+[[nodiscard]] std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name);
+extern const char* const kUsage;
+
+}  // namespace headless

@@ -1,0 +1,116 @@
+#include "app/headless/player.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/headless/targets.h"
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/event_system.h"
+#include "engine/input_field.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+
+namespace headless {
+namespace {
+
+constexpr int kFinger = 0;
+
+std::string Format(const char* fmt, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, fmt, v);
+    return buffer;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptEvent> events)
+    : engine_(engine), events_(std::move(events)) {}
+
+bool ScriptPlayer::ApplyDue() {
+    // The same slack as the engine's timers, so "0.4 press" lands on frame 24 at 1/60 s.
+    while (next_ < events_.size() && events_[next_].time <= engine_.time().elapsed + 1e-6)
+        if (!Apply(events_[next_++])) return false;
+    return true;
+}
+
+engine::Vector2 ScriptPlayer::PointOf(const ScriptEvent& e) const {
+    if (e.args.size() == 2) return {std::stof(e.args[0]), std::stof(e.args[1])};
+    return engine_.eventSystem().screenSize() * 0.5f;
+}
+
+bool ScriptPlayer::Fail(const ScriptEvent& e, const std::string& message) {
+    std::fprintf(stderr, "gravelkid-headless: script line %d: %s\n", e.line, message.c_str());
+    return false;
+}
+
+bool ScriptPlayer::Apply(const ScriptEvent& e) {
+    auto& events = engine_.eventSystem();
+    const std::string& verb = e.verb;
+    if (verb == "press") {
+        if (fingerDown_) events.PointerUp(kFinger, finger_);
+        finger_ = PointOf(e);
+        fingerDown_ = true;
+        events.PointerDown(kFinger, finger_);
+    } else if (verb == "lift") {
+        if (fingerDown_) events.PointerUp(kFinger, finger_);
+        fingerDown_ = false;
+    } else if (verb == "drag") {
+        finger_ = PointOf(e);
+        if (fingerDown_) events.PointerMove(kFinger, finger_);
+    } else if (verb == "focus") {
+        engine_.NotifyFocus(e.args[0] == "gained");
+    } else if (verb == "pause" || verb == "resume") {
+        engine_.NotifyPause(verb == "pause");
+    } else if (verb == "quit") {
+        engine_.Quit();
+    } else {
+        std::string why;
+        engine::GameObject* object = ResolveTarget(engine_, e.args[0], why);
+        if (!object) return Fail(e, why);
+        if (verb == "inspect") {
+            Inspect(e, *object);
+        } else if (verb == "click") {
+            auto* button = object->GetComponent<engine::Button>();
+            if (!button) return Fail(e, "\"" + e.args[0] + "\" is not a button");
+            if (!button->isActiveAndEnabled()) return Fail(e, "\"" + e.args[0] + "\" is not active");
+            button->Click();
+        } else if (verb == "type") {
+            auto* field = object->GetComponent<engine::InputField>();
+            if (!field) return Fail(e, "\"" + e.args[0] + "\" is not an input field");
+            field->SetText(e.text);
+        }
+    }
+    return true;
+}
+
+void ScriptPlayer::Inspect(const ScriptEvent& e, engine::GameObject& object) {
+    std::string line = "inspect " + e.args[0] + ": active=" + (object.activeInHierarchy() ? "1" : "0");
+    if (auto* text = object.GetComponent<engine::Text>())
+        line += " text=" + Quoted(text->text);
+    else if (auto* field = object.GetComponent<engine::InputField>())
+        line += " text=" + Quoted(field->text());
+    if (auto* image = object.GetComponent<engine::Image>()) line += " fill=" + Format("%.3f", image->fillAmount());
+    if (!object.GetComponent<engine::RectTransform>()) {
+        engine::Vector3 p = object.transform().position();
+        line += " position=" + Format("%.3f", p.x) + "," + Format("%.3f", p.y) + "," + Format("%.3f", p.z);
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace headless
