@@ -9,9 +9,9 @@ void Mesh::RecalculateNormals() {
         auto b = static_cast<std::size_t>(triangles[t + 1]);
         auto c = static_cast<std::size_t>(triangles[t + 2]);
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-        // Left-handed: a clockwise triangle seen from the front faces the viewer.
+        // In this left-handed world the plain cross product of a triangle that turns clockwise
+        // seen from the front points to the front.
         Vector3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-        face = -face;
         normals[a] += face;
         normals[b] += face;
         normals[c] += face;
