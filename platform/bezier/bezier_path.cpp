@@ -55,7 +55,9 @@ std::vector<Vector3> Tangents(const std::vector<Vector3>& anchors) {
         // A path that doubles back on itself turns round in a hairpin.
         tangents[i] = length > 1e-6f ? sum / length : Perpendicular(chords[i]);
     }
-    const auto mirrored = [](Vector3 tangent, Vector3 chord) { return 2.0f * glm::dot(tangent, chord) * chord - tangent; };
+    const auto mirrored = [](Vector3 tangent, Vector3 chord) {
+        return 2.0f * glm::dot(tangent, chord) * chord - tangent;
+    };
     tangents[0] = mirrored(tangents[1], chords[0]);
     tangents[n - 1] = mirrored(tangents[n - 2], chords[n - 2]);
     return tangents;

@@ -1,10 +1,11 @@
 #pragma once
 // A Bezier path sampled into a polyline, and the queries that ride along it. Vertices are
 // placed where the path bends, so that no two consecutive polyline segments meet at more
-// than the angle error; a straight stretch needs none between its ends. Vertex positions
-// are world positions.
+// than the angle error (up to the rounding of vertices to float); a straight stretch needs
+// none between its ends. Vertex positions are world positions.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -30,9 +31,11 @@ public:
 
     // Distances wrap around the length, in both directions: the length itself is the start
     // again and -1 is one unit before the end. A non-finite distance reads as the start.
+    // Queries take O(log n) at worst, a few steps where vertices are spread evenly.
     [[nodiscard]] engine::Vector3 GetPointAtDistance(float distance) const noexcept;
-    // Looks along the path with world up as up, so its Euler y angle is the heading; a
-    // vertical stretch looks straight up or down with heading 0.
+    // Looks along the path (its direction blended between the two vertices around the
+    // distance) with world up as up, so its Euler y angle is the heading and it never rolls;
+    // a vertical stretch looks straight up or down with heading 0.
     [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const noexcept;
 
 private:
@@ -41,10 +44,17 @@ private:
         float fraction;
     };
     [[nodiscard]] Location Locate(float distance) const noexcept;
+    void IndexSegments();
+    [[nodiscard]] std::size_t Bucket(double distance) const noexcept;
 
     std::vector<engine::Vector3> points_;
     std::vector<engine::Vector3> tangents_;
     std::vector<double> distances_;  // along the path, at each vertex
+    // The length cut into as many equal buckets as there are segments: a query searches only
+    // the segments that reach into its bucket, from the first of that bucket to the first of
+    // the next one. One more entry closes the last bucket.
+    std::vector<std::uint32_t> firstSegmentOfBucket_;
+    double bucketsPerUnit_ = 0.0;
 };
 
 }  // namespace platform::bezier

@@ -1,0 +1,332 @@
+#include "platform/bezier/vertex_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace platform::bezier {
+namespace {
+
+using engine::Vector3;
+// Sampling works in double: a tenth of a degree between short segments is below what float
+// directions resolve.
+using Vec = glm::dvec3;
+
+// Splitting stops here even where the path still turns too much, which only a cusp does.
+constexpr int kMaxSplitDepth = 24;
+// Most equal pieces a segment starts from; pieces that still turn too much are split further.
+constexpr double kMaxStartPieces = 20000.0;
+// Samples closer than this are the same place (zero-length segments evaluate to within ulps).
+constexpr double kSameSample = 1e-9;
+
+// a and b lie within the angle whose tangent squared is tan2 (an angle below 90 degrees).
+bool WithinAngle(Vec a, Vec b, double tan2) {
+    const double dot = glm::dot(a, b);
+    const Vec cross = glm::cross(a, b);
+    return dot > 0.0 && glm::dot(cross, cross) <= tan2 * dot * dot;
+}
+
+double Length2(Vec v) { return glm::dot(v, v); }
+double Square(double x) { return x * x; }
+
+Vec UnitOrZero(Vec v) {
+    const double length = glm::length(v);
+    return length > 0.0 ? v / length : Vec(0.0);
+}
+
+class Cubic {
+public:
+    explicit Cubic(std::span<const Vector3, 4> s)
+        : p0_(s[0]), c1_(s[1]), c2_(s[2]), p3_(s[3]), h0_(c1_ - p0_), h1_(c2_ - c1_), h2_(p3_ - c2_),
+          negligible2_(1e-18 * (Length2(h0_) + Length2(h1_) + Length2(h2_))) {}
+
+    [[nodiscard]] Vec Point(double t) const {
+        const double u = 1.0 - t;
+        return u * u * u * p0_ + 3.0 * u * u * t * c1_ + 3.0 * u * t * t * c2_ + t * t * t * p3_;
+    }
+    // The derivative (over 3) blossomed at (a, b): at (t, t) it is the direction at t, and the
+    // values at (a, a), (a, b), (b, b) span every direction the path takes between a and b.
+    [[nodiscard]] Vec Velocity(double a, double b) const {
+        return (1.0 - a) * (1.0 - b) * h0_ + ((1.0 - a) * b + a * (1.0 - b)) * h1_ + a * b * h2_;
+    }
+    // Whether the directions spanned by these three velocities lie within the angle.
+    [[nodiscard]] bool TurnsWithin(Vec va, Vec vab, Vec vb, double tan2) const {
+        return Aligned(va, vb, tan2) && Aligned(va, vab, tan2) && Aligned(vab, vb, tan2);
+    }
+    // Whether the chord of a piece lies within the angle of the directions at both its ends.
+    [[nodiscard]] bool ChordFollows(Vec va, Vec chord, Vec vb, double tan2) const {
+        return Aligned(va, chord, tan2) && Aligned(chord, vb, tan2);
+    }
+
+    // The largest angle between the directions the path takes (a cusp: up to 180 degrees), in radians.
+    [[nodiscard]] double TurnBound() const {
+        const Vec v[3] = {h0_, h1_, h2_};
+        double bound = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = i + 1; j < 3; ++j) {
+                if (Length2(v[i]) > negligible2_ && Length2(v[j]) > negligible2_) {
+                    bound = std::max(bound, std::atan2(glm::length(glm::cross(v[i], v[j])), glm::dot(v[i], v[j])));
+                }
+            }
+        }
+        return bound;
+    }
+
+private:
+    // A direction too short to tell constrains nothing.
+    [[nodiscard]] bool Aligned(Vec u, Vec v, double tan2) const {
+        return Length2(u) <= negligible2_ || Length2(v) <= negligible2_ || WithinAngle(u, v, tan2);
+    }
+
+    Vec p0_, c1_, c2_, p3_;
+    Vec h0_, h1_, h2_;
+    double negligible2_;
+};
+
+struct Polyline {
+    std::vector<Vector3> points;
+    std::vector<Vector3> tangents;
+    std::vector<double> distances;
+};
+
+// Picks vertices from a stream of samples, each one as far along as it can go while
+//  - its segment stays within the angle error of the previous segment (of the start
+//    tangent, with half the error, for the first segment), and
+//  - the path's direction at it stays within half the error of its segment,
+// so the next segment can always start within the error. For that to hold, the segment
+// between neighbouring samples must stay within half the error of the path's direction at
+// both of them.
+class VertexPicker {
+public:
+    VertexPicker(Vec start, Vec startTangent, double maxAngleRadians, double minDistance)
+        : fullTan2_(Square(std::tan(maxAngleRadians))), halfTan2_(Square(std::tan(maxAngleRadians / 2.0))),
+          minDistance2_(Square(minDistance)), last_(start), lastOffered_(start) {
+        Place({start, startTangent});
+        heading_ = startTangent;
+        headingTan2_ = halfTan2_;
+    }
+
+    void Offer(Vec point, Vec tangent) {
+        if (Length2(point - lastOffered_) < Square(kSameSample)) return;
+        lastOffered_ = point;
+        const Sample sample{point, tangent};
+        if (pending_ && Accepts(sample)) {
+            pending_ = sample;
+            return;
+        }
+        if (pending_) {
+            Place(*pending_);
+            pending_.reset();
+        }
+        if (Length2(point - last_) < minDistance2_) return;
+        if (Accepts(sample)) {
+            pending_ = sample;
+        } else {
+            // Only where the samples are too coarse for the error, or where the minimum
+            // distance kept out the vertices a sharp bend needed.
+            Place(sample);
+        }
+    }
+
+    [[nodiscard]] Polyline Finish(Vector3 end, Vec endTangent) && {
+        if (pending_) Place(*pending_);
+        if (line_.points.size() > 1 && glm::distance(last_, Vec(end)) < kSameSample) {
+            const std::size_t n = line_.points.size();
+            line_.points.back() = end;
+            line_.distances.back() = line_.distances[n - 2] + glm::distance(Vec(line_.points[n - 2]), Vec(end));
+        } else {
+            Place({Vec(end), endTangent});
+        }
+        return std::move(line_);
+    }
+
+private:
+    struct Sample {
+        Vec point;
+        Vec tangent;
+    };
+
+    [[nodiscard]] bool Accepts(const Sample& s) const {
+        const Vec chord = s.point - last_;
+        if (chord == Vec(0.0)) return true;
+        if (heading_ != Vec(0.0) && !WithinAngle(heading_, chord, headingTan2_)) return false;
+        return s.tangent == Vec(0.0) || WithinAngle(chord, s.tangent, halfTan2_);
+    }
+
+    void Place(const Sample& s) {
+        const Vector3 stored(s.point);
+        const double step = line_.points.empty() ? 0.0 : glm::distance(Vec(line_.points.back()), Vec(stored));
+        line_.distances.push_back(line_.distances.empty() ? 0.0 : line_.distances.back() + step);
+        line_.points.push_back(stored);
+        line_.tangents.push_back(Vector3(UnitOrZero(s.tangent)));
+        if (line_.points.size() > 1) {
+            heading_ = s.point - last_;
+            headingTan2_ = fullTan2_;
+        }
+        last_ = s.point;
+    }
+
+    double fullTan2_;
+    double halfTan2_;
+    double minDistance2_;
+    Vec last_;
+    Vec lastOffered_;
+    Vec heading_{0.0};
+    double headingTan2_ = 0.0;
+    std::optional<Sample> pending_;
+    Polyline line_;
+};
+
+// A place on a segment.
+struct Knot {
+    double t;
+    Vec point;
+    Vec velocity;
+};
+
+struct Limits {
+    double fullTan2;  // the angle error's tangent, squared
+    double halfTan2;  // half of it
+};
+
+// Offers the end of every piece of [a, b] that samples the path finely enough, in order: the
+// path turns by at most the error over the piece, and the piece's chord stays within half the
+// error of the path's direction at both ends.
+void Split(const Cubic& cubic, const Knot& a, const Knot& b, const Limits& limits, int depth, VertexPicker& picker) {
+    const Vec chord = b.point - a.point;
+    const bool fine = cubic.TurnsWithin(a.velocity, cubic.Velocity(a.t, b.t), b.velocity, limits.fullTan2) &&
+                      cubic.ChordFollows(a.velocity, chord, b.velocity, limits.halfTan2);
+    if (fine || depth == kMaxSplitDepth) {
+        picker.Offer(b.point, b.velocity);
+        return;
+    }
+    const double mid = 0.5 * (a.t + b.t);
+    const Knot m{mid, cubic.Point(mid), cubic.Velocity(mid, mid)};
+    Split(cubic, a, m, limits, depth + 1, picker);
+    Split(cubic, m, b, limits, depth + 1, picker);
+}
+
+// Where the path itself has no direction (a cusp), take that of the polyline.
+void FillMissingTangents(Polyline& line) {
+    const std::size_t n = line.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (line.tangents[i] != Vector3(0.0f)) continue;
+        const Vector3 chord = i + 1 < n ? line.points[i + 1] - line.points[i] : line.points[i] - line.points[i - 1];
+        const float length = glm::length(chord);
+        if (length > 0.0f) line.tangents[i] = chord / length;
+    }
+}
+
+Polyline SampleVertices(const BezierPath& path, double maxAngleRadians, double minDistance) {
+    const Cubic first(path.Segment(0));
+    VertexPicker picker(first.Point(0.0), first.Velocity(0.0, 0.0), maxAngleRadians, minDistance);
+    const Limits limits{Square(std::tan(maxAngleRadians)), Square(std::tan(maxAngleRadians / 2.0))};
+    for (std::size_t s = 0; s < path.NumSegments(); ++s) {
+        const Cubic cubic(path.Segment(s));
+        // Start from as many equal pieces as an evenly turning segment needs; coarser ones
+        // would fail their test anyway.
+        const double evenPieces = std::ceil(cubic.TurnBound() / maxAngleRadians);
+        const int pieces = static_cast<int>(std::clamp(evenPieces, 1.0, kMaxStartPieces));
+        Knot a{0.0, cubic.Point(0.0), cubic.Velocity(0.0, 0.0)};
+        for (int i = 1; i <= pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            const Knot b{t, cubic.Point(t), cubic.Velocity(t, t)};
+            Split(cubic, a, b, limits, 0, picker);
+            a = b;
+        }
+    }
+    const auto last = path.Segment(path.NumSegments() - 1);
+    Polyline line = std::move(picker).Finish(last[3], Cubic(last).Velocity(1.0, 1.0));
+    FillMissingTangents(line);
+    return line;
+}
+
+// engine::LookRotation(forward, kUp), built straight from the heading and the pitch: the
+// runner asks for it every frame, and the general form costs several times more.
+engine::Quaternion LookAlongWithWorldUp(Vector3 forward) {
+    const float level = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float length = std::sqrt(level * level + forward.y * forward.y);
+    if (length < 1e-6f) return engine::Identity();
+    // Cosine and sine of half the angle whose cosine and sine are (c, s) / r, with r = |(c, s)|.
+    const auto half = [](float c, float s, float r) {
+        const glm::vec2 h = c >= 0.0f ? glm::vec2(r + c, s) : glm::vec2(s, r - c) * (s < 0.0f ? -1.0f : 1.0f);
+        return glm::normalize(h);
+    };
+    // Straight up or down has no heading: take heading 0, as the engine does.
+    const glm::vec2 yaw = level > 1e-6f * length ? half(forward.z, forward.x, level) : glm::vec2(1.0f, 0.0f);
+    const glm::vec2 pitch = half(level, -forward.y, length);
+    return {pitch.x * yaw.x, pitch.y * yaw.x, pitch.x * yaw.y, -pitch.y * yaw.y};
+}
+
+}  // namespace
+
+VertexPath::VertexPath(const BezierPath& path, float maxAngleError, float minVertexDistance) {
+    if (!(maxAngleError > 0.0f && maxAngleError <= 90.0f)) {
+        throw std::invalid_argument("vertex path angle error must be in (0, 90] degrees, got " +
+                                    std::to_string(maxAngleError));
+    }
+    if (!(minVertexDistance >= 0.0f)) {
+        throw std::invalid_argument("vertex path minimum vertex distance must not be negative, got " +
+                                    std::to_string(minVertexDistance));
+    }
+    Polyline line = SampleVertices(path, glm::radians(static_cast<double>(maxAngleError)), minVertexDistance);
+    points_ = std::move(line.points);
+    tangents_ = std::move(line.tangents);
+    distances_ = std::move(line.distances);
+    IndexSegments();
+}
+
+void VertexPath::IndexSegments() {
+    const std::size_t segments = points_.size() - 1;
+    bucketsPerUnit_ = length() > 0.0f ? static_cast<double>(segments) / length() : 0.0;
+    firstSegmentOfBucket_.assign(segments + 1, segments - 1);
+    std::size_t bucket = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+        for (const std::size_t end = Bucket(distances_[i + 1]); bucket <= end; ++bucket) {
+            firstSegmentOfBucket_[bucket] = static_cast<std::uint32_t>(i);
+        }
+    }
+}
+
+std::size_t VertexPath::Bucket(double distance) const noexcept {
+    const std::size_t last = firstSegmentOfBucket_.size() - 2;
+    return std::min(last, static_cast<std::size_t>(std::max(0.0, distance * bucketsPerUnit_)));
+}
+
+VertexPath::Location VertexPath::Locate(float distance) const noexcept {
+    // Wrap by the length callers see, so that length() itself is the start again.
+    const double total = length();
+    if (!(total > 0.0) || !std::isfinite(distance)) return {0, 0.0f};
+    double d = distance;
+    if (d < 0.0 || d >= total) {
+        d = std::fmod(d, total);
+        if (d < 0.0) d += total;
+    }
+    // The last vertex at or before d, among those that start a segment, searched for without
+    // branches (a query at an unpredictable distance would mostly mispredict them).
+    const std::size_t bucket = Bucket(d);
+    std::size_t index = firstSegmentOfBucket_[bucket];
+    for (std::size_t count = firstSegmentOfBucket_[bucket + 1] - index + 1; count > 1;) {
+        const std::size_t half = count / 2;
+        index = distances_[index + half] <= d ? index + half : index;
+        count -= half;
+    }
+    const double span = distances_[index + 1] - distances_[index];
+    const double fraction = span > 0.0 ? std::clamp((d - distances_[index]) / span, 0.0, 1.0) : 0.0;
+    return {index, static_cast<float>(fraction)};
+}
+
+engine::Vector3 VertexPath::GetPointAtDistance(float distance) const noexcept {
+    const Location at = Locate(distance);
+    return glm::mix(points_[at.index], points_[at.index + 1], at.fraction);
+}
+
+engine::Quaternion VertexPath::GetRotationAtDistance(float distance) const noexcept {
+    const Location at = Locate(distance);
+    return LookAlongWithWorldUp(glm::mix(tangents_[at.index], tangents_[at.index + 1], at.fraction));
+}
+
+}  // namespace platform::bezier
