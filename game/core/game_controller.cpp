@@ -1,0 +1,192 @@
+#include "game/core/game_controller.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/core/data_manager.h"
+#include "game/core/level_manager.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kBonusMarker = "Bonus";
+constexpr std::size_t kBonusMarkerLength = 5;
+constexpr std::size_t kBonusColorCount = 5;
+constexpr int kTargetFrameRate = 60;
+constexpr std::size_t kFirstCoinVertex = 9;
+constexpr std::size_t kCoinVertexStep = 8;
+const engine::Vector3 kCoinLift{0.0f, 0.75f, 0.0f};
+
+[[nodiscard]] bool IsBonusName(const std::string& name) { return name.find(kBonusMarker) != std::string::npos; }
+
+// The text after "Bonus" as a non-negative decimal int32, or nothing.
+[[nodiscard]] std::optional<int32_t> ParseBonusNumber(std::string_view text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < 0) return std::nullopt;
+    return value;
+}
+
+[[nodiscard]] bool HasTemplateFile(const engine::Resources& resources, const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(resources.contentDir() / (path + ".json"), error);
+}
+
+[[nodiscard]] std::string BonusNumberText(const std::string& name) { return name.substr(kBonusMarkerLength); }
+
+}  // namespace
+
+engine::Ref<GameController> GameController::instance;
+
+GK_REGISTER_COMPONENT(GameController);
+
+void GameController::Describe(engine::TypeBuilder<GameController>& type) {
+    type.Field("mainPanel", &GameController::mainPanel)
+        .Field("colorConfigurator", &GameController::colorConfigurator)
+        .Field("wayMaterials", &GameController::wayMaterials)
+        .Field("currentLevel", &GameController::currentLevel)
+        .Method("StartNewLevel", &GameController::StartNewLevel)
+        .Method("StartGame", &GameController::StartGame);
+}
+
+void GameController::Awake() {
+    instance = engine::RefTo(this);
+    engine().application().targetFrameRate = kTargetFrameRate;
+}
+
+void GameController::Start() { StartCoroutine(WaitForDataManager()); }
+
+engine::Routine GameController::WaitForDataManager() {
+    while (!DataManager::instance) co_await engine::NextFrame{};
+    StartNewLevel();
+}
+
+void GameController::StartNewLevel() {
+    if (!DataManager::instance || !LevelManager::instance) {
+        engine::Log::Error("GameController: cannot build a level without a DataManager and a LevelManager");
+        return;
+    }
+    // On a phone the stored level always wins; elsewhere a preset from the scene becomes it.
+    const bool fromStore = currentLevel == -1 || engine().application().isMobilePlatform();
+    const int32_t index = fromStore ? DataManager::instance->level : currentLevel;
+    const std::string name = LevelManager::instance->LevelName(index);
+    if (name.empty()) {
+        engine::Log::Error("Level index " + std::to_string(index) + " has no entry in the level catalogue");
+        return;
+    }
+    if (const std::string problem = FindProblemBeforeBuild(name); !problem.empty()) {
+        ReportBrokenLevel(name, index, problem);
+        return;
+    }
+    const std::string path = "Levels/" + name;
+    // Asked first so that a missing level is one line naming the level, not a loader error.
+    if (!HasTemplateFile(engine().resources(), path)) {
+        ReportBrokenLevel(name, index, "its template \"" + path + "\" is missing");
+        return;
+    }
+    const std::shared_ptr<const engine::Prefab> prefab = engine().resources().LoadPrefab(path);
+    if (!prefab) {
+        ReportBrokenLevel(name, index, "its template \"" + path + "\" does not load");
+        return;
+    }
+    engine::Ref<engine::GameObject> level = engine().Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
+    // Path assembly adds here: without a live PathGetter::instance, a PathGetter on "StartPoint"
+    // (else "StartPoint "); a template with neither is broken like one without "ChestPoint".
+    if (!engine().Find("ChestPoint")) {
+        if (level) engine().Destroy(*level);
+        ReportBrokenLevel(name, index, "it has no \"ChestPoint\" object");
+        return;
+    }
+    // The stored level changes only for a level that can be played.
+    if (!fromStore) DataManager::instance->SetLevelForDebug(index);
+    currentLevel = index;
+    SetUpLevel();
+    // The runner adds here: "Player/Player" at the PathGetter's position.
+    // The chest adds here: "Chest" 0.35 above "ChestPoint", turned like it.
+    // The camera rig adds here: CameraController::instance->SetCameraPosition().
+    levelBuilt_ = true;
+}
+
+std::string GameController::FindProblemBeforeBuild(const std::string& name) const {
+    if (!colorConfigurator) return "the GameController has no colour configuration";
+    if (wayMaterials.size() < 2 || !wayMaterials[0] || !wayMaterials[1])
+        return "the GameController needs its two road materials";
+    if (!IsBonusName(name)) return {};
+    if (!ParseBonusNumber(BonusNumberText(name)))
+        return "its bonus name has no decimal number after \"" + std::string(kBonusMarker) + "\"";
+    const std::size_t around = colorConfigurator->bonusWayAroundColors.size();
+    const std::size_t middle = colorConfigurator->bonusWayMiddleColors.size();
+    if (around < kBonusColorCount || middle < kBonusColorCount)
+        return "the colour configuration has " + std::to_string(around) + " bonus around and " +
+               std::to_string(middle) + " bonus middle colours, " + std::to_string(kBonusColorCount) +
+               " of each are needed";
+    return {};
+}
+
+void GameController::ReportBrokenLevel(const std::string& name, int32_t index, const std::string& problem) const {
+    engine::Log::Error("Level \"" + name + "\" (catalogue index " + std::to_string(index) +
+                       ") cannot be built: " + problem);
+}
+
+void GameController::SetUpLevel() {
+    const std::string name = LevelManager::instance->LevelName(currentLevel);
+    isBonusLevel = IsBonusName(name);
+    engine::Material& around = *wayMaterials[0];
+    engine::Material& middle = *wayMaterials[1];
+    if (!isBonusLevel) {
+        around.color = colorConfigurator->defaultWayAroundColor;
+        middle.color = colorConfigurator->defaultWayMiddleColor;
+        return;
+    }
+    const std::string number = BonusNumberText(name);
+    engine::Log::Info(number);
+    const auto c = static_cast<std::size_t>(*ParseBonusNumber(number)) % kBonusColorCount;
+    around.color = colorConfigurator->bonusWayAroundColors[c];
+    middle.color = colorConfigurator->bonusWayMiddleColors[c];
+    // Path assembly adds here: SetupBonusLevel(*PathGetter::instance->mainPath).
+}
+
+void GameController::SetupBonusLevel(const platform::bezier::VertexPath& mainPath) {
+    const std::shared_ptr<const engine::Prefab> coin = engine().resources().LoadPrefab("Coin");
+    engine::GameObject& coins = engine().CreateGameObject("Coins");
+    if (!coin) return;
+    for (std::size_t i = 0; i < mainPath.NumPoints(); ++i) {
+        if (i < kFirstCoinVertex || i % kCoinVertexStep != 0) continue;
+        engine().Instantiate(*coin, mainPath.GetPoint(i) + kCoinLift, engine::Identity(), &coins.transform());
+    }
+}
+
+void GameController::StartGame() {
+    if (isStartAnimated || !levelBuilt_) return;
+    isStartAnimated = true;
+    // Analytics adds here: AnalyticEventHandler::instance->levelTime = 0, startLevelCounter = true.
+    if (mainPanel)
+        if (auto* animator = mainPanel->GetComponent<engine::Animator>()) animator->SetTrigger("isRun");
+    StartCoroutine(SetActiveStatus(mainPanel, kStartDelay, false));
+}
+
+engine::Routine GameController::SetActiveStatus(engine::Ref<engine::GameObject> go, float time, bool status) {
+    co_await engine::WaitForSeconds{time};
+    isGameOn = true;
+    // The runner adds here: PlayerController::instance->SetTrailPosition().
+    if (go) go->SetActive(status);
+}
+
+void GameController::OnApplicationFocus(bool) { StopSkater(); }
+
+void GameController::OnApplicationPause(bool) { StopSkater(); }
+
+void GameController::StopSkater() {
+    // The runner adds here: if (PlayerController::instance) PlayerController::instance->SetMoveStatus(false);
+    // touch input adds an Update that calls this on phones in every frame with no finger down.
+}
+
+}  // namespace game
