@@ -1,0 +1,28 @@
+#pragma once
+// The skateboard's effects: its particle system and trail, coloured by the current level so the
+// board's look changes from level to level.
+
+#include "engine/component.h"
+#include "engine/particle_system.h"
+#include "engine/ref.h"
+#include "engine/trail_renderer.h"
+#include "engine/type_registry.h"
+
+namespace game {
+
+class SkateObject : public engine::Component {
+public:
+    // The most recently created board.
+    static engine::Ref<SkateObject> instance;
+
+    // Played and stopped by the runner as the board's trail particle.
+    engine::Ref<engine::ParticleSystem> particle;
+    engine::Ref<engine::TrailRenderer> trail;
+
+    void Awake() override;
+    void Start() override;
+
+    static void Describe(engine::TypeBuilder<SkateObject>& type);
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// A water volume: whatever enters it gets a splash where it went in.
+
+#include <memory>
+
+#include "engine/collider.h"
+#include "engine/component.h"
+#include "engine/resources.h"
+#include "engine/type_registry.h"
+
+namespace game {
+
+class WaterController : public engine::Component {
+public:
+    // Its template decides how long a splash lives.
+    std::shared_ptr<const engine::Prefab> splashParticle;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static void Describe(engine::TypeBuilder<WaterController>& type);
+};
+
+}  // namespace game
