@@ -12,10 +12,6 @@ Engine& Component::engine() const { return gameObject_->engine(); }
 
 const TypeInfo* Component::typeInfo() const { return TypeRegistry::Global().Find(typeid(*this)); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled && !destroyPending() && gameObject_->activeInHierarchy();
-}
-
 void Component::StartCoroutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopAllCoroutines() { engine().StopRoutines(*this); }

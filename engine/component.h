@@ -30,7 +30,7 @@ public:
     // A disabled component gets no frame callbacks; its object's other components still do.
     bool enabled = true;
     // Enabled, on an object active in the hierarchy, not destroyed.
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] bool isActiveAndEnabled() const { return enabled && objectActive_ && !destroyPending_; }
 
     virtual void Awake() {}
     virtual void Start() {}
@@ -59,10 +59,12 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    GameObject* gameObject_ = nullptr;
+    // The flags the frame loop reads sit next to `enabled` and the vtable pointer, in one cache line.
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool objectActive_ = false;  // a copy of the object's activeInHierarchy
+    GameObject* gameObject_ = nullptr;
 };
 
 }  // namespace engine

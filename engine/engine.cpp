@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/event_system.h"
 #include "engine/gizmos.h"
 #include "engine/log.h"
@@ -35,7 +36,8 @@ Engine::Engine(EngineConfig config)
       resources_(std::make_unique<Resources>(*this, config_.contentDir)),
       physics_(std::make_unique<Physics>(*this)),
       eventSystem_(std::make_unique<EventSystem>(*this)),
-      gizmos_(std::make_unique<Gizmos>()) {
+      gizmos_(std::make_unique<Gizmos>()),
+      audio_(std::make_unique<SilentAudioBackend>(time_)) {
     application_.platform = config_.platform;
 }
 
@@ -49,14 +51,18 @@ Engine::~Engine() {
 
 template <class F>
 void Engine::ForEachLive(F&& f) {
+    InCallbacks scope(*this);
     // Components created during the loop are appended and not yet started, so they are skipped.
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
+        // Components lie apart on the heap; fetching ahead keeps the walk from waiting on memory.
+        if (i + 16 < live_.size()) __builtin_prefetch(live_[i + 16]);
         if (c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
 void Engine::Tick(float dt) {
+    InCallbacks scope(*this);
     ++time_.frameCount;
     time_.elapsed += dt;
     time_.time = static_cast<float>(time_.elapsed);
@@ -76,14 +82,20 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::RunStartPhase() {
+    // A disabled component on an active object starts in the first frame it is enabled in.
+    std::vector<Component*> disabled;
     while (!startQueue_.empty()) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
         for (Component* c : queue) {
             if (c->destroyPending()) continue;
-            if (!c->isActiveAndEnabled()) {
-                // Waits for its object to become active again.
+            if (!c->gameObject().activeInHierarchy()) {
+                // Queued again when its object becomes active.
                 c->startQueued_ = false;
+                continue;
+            }
+            if (!c->enabled) {
+                disabled.push_back(c);
                 continue;
             }
             c->startQueued_ = false;
@@ -91,6 +103,7 @@ void Engine::RunStartPhase() {
             c->Start();
         }
     }
+    startQueue_ = std::move(disabled);
 }
 
 void Engine::RunFixedSteps(float dt) {
@@ -158,6 +171,7 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
     h.promise().scheduler = this;
     routines_.push_back(RoutineSlot{&owner, h});
     std::size_t index = routines_.size() - 1;
+    InCallbacks scope(*this);
     h.resume();
     // The routine may have started others, so find its slot again.
     if (h.done()) {
@@ -177,6 +191,10 @@ void Engine::ScheduleInvoke(Component& owner, std::string method, float delay) {
 
 void Engine::CancelInvokes(const Component& owner) {
     std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.owner.get() == &owner; });
+}
+
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>(time_);
 }
 
 void Engine::AddTweenPhase(std::function<void()> phase) { tweenPhases_.push_back(std::move(phase)); }
@@ -218,6 +236,11 @@ void Engine::EndCreationBatch() {
 }
 
 void Engine::OnComponentAttached(Component& component) {
+    if (component.gameObject().destroyPending()) {
+        // Goes with its object at the end of the frame.
+        component.destroyPending_ = true;
+        return;
+    }
     if (creationBatchDepth_ > 0) {
         creationBatch_.push_back(&component);
         return;
@@ -226,6 +249,7 @@ void Engine::OnComponentAttached(Component& component) {
 }
 
 void Engine::Awaken(Component& component) {
+    InCallbacks scope(*this);
     component.awoken_ = true;
     live_.push_back(&component);
     component.startQueued_ = true;
@@ -363,6 +387,16 @@ void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
 void Engine::ReloadScene() { pendingScene_ = activeScene_; }
 
 bool Engine::LoadSceneNow(const std::string& name) {
+    if (callbackDepth_ > 0) {
+        // Unloading now would free the component that asked, while it runs.
+        Log::Warning("LoadSceneNow(\"" + name + "\") called from a component: it loads at the end of the frame");
+        LoadScene(name);
+        return false;
+    }
+    return SwitchScene(name);
+}
+
+bool Engine::SwitchScene(const std::string& name) {
     UnloadSceneObjects();
     activeScene_ = name;
     return resources_->BuildScene(name);
@@ -413,7 +447,7 @@ void Engine::EndOfFrame() {
     if (pendingScene_) {
         std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
-        LoadSceneNow(name);
+        SwitchScene(name);
     }
 }
 

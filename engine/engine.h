@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ struct EngineConfig {
     std::filesystem::path prefsFile;   // empty: an in-memory preference store
     uint32_t seed = 1;
     RuntimePlatform platform = RuntimePlatform::Other;
+    Settings settings;  // content/settings.json with the user's overrides
 };
 
 class Engine final : public RoutineScheduler {
@@ -54,7 +56,12 @@ public:
     [[nodiscard]] Physics& physics() { return *physics_; }
     [[nodiscard]] EventSystem& eventSystem() { return *eventSystem_; }
     [[nodiscard]] Gizmos& gizmos() { return *gizmos_; }
+    [[nodiscard]] AudioBackend& audio() { return *audio_; }
+    // Installs a front-end's backend (before any sound plays); nullptr puts the silent one back.
+    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
     [[nodiscard]] const EngineConfig& config() const { return config_; }
+    [[nodiscard]] const Settings& settings() const { return config_.settings; }
+    [[nodiscard]] Settings& settings() { return config_.settings; }
 
     // Objects.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -92,6 +99,8 @@ public:
     void ReloadScene();
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
     // Loads a scene at once (start-up, tests). Returns false, after logging why, if it cannot.
+    // Called from a component (inside a frame, a creation step or a notification) it cannot: it
+    // warns and loads the scene at the end of the frame, as LoadScene does.
     bool LoadSceneNow(const std::string& name);
 
     // Application notifications, delivered to every live component.
@@ -108,7 +117,8 @@ public:
     void AddTweenPhase(std::function<void()> phase);
 
     // Creation batches: components added inside one get their creation steps together at the
-    // end, in hierarchy order, after every field has been set.
+    // end, after every field has been set, in the order they were added (hierarchy order for a
+    // loader that builds depth first). Batches nest; the outermost end runs them.
     void BeginCreationBatch();
     void EndCreationBatch();
 
@@ -150,6 +160,7 @@ private:
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     void UnloadSceneObjects();
+    bool SwitchScene(const std::string& name);
     void DrainMainThreadQueue();
     template <class F>
     void ForEachLive(F&& f);
@@ -163,6 +174,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<EventSystem> eventSystem_;
     std::unique_ptr<Gizmos> gizmos_;
+    std::unique_ptr<AudioBackend> audio_;
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;        // awoken components, in creation order
@@ -174,6 +186,16 @@ private:
     bool anyDestroyed_ = false;
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;
+
+    // Above zero while component code runs (a frame, a creation step, a notification).
+    int callbackDepth_ = 0;
+    struct InCallbacks {
+        explicit InCallbacks(Engine& engine) : engine(engine) { ++engine.callbackDepth_; }
+        ~InCallbacks() { --engine.callbackDepth_; }
+        InCallbacks(const InCallbacks&) = delete;
+        InCallbacks& operator=(const InCallbacks&) = delete;
+        Engine& engine;
+    };
 
     std::string activeScene_;
     std::optional<std::string> pendingScene_;

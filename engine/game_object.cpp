@@ -19,6 +19,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
+    for (auto& c : components_) c->objectActive_ = activeInHierarchy_;
     for (auto& child : transform_.children_) child->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -30,6 +31,7 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
+    component->objectActive_ = activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
     engine_.OnComponentAttached(ref);

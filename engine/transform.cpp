@@ -136,6 +136,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = worldScale / parentScale;
     }
 
+    // Moved under a dying parent, it dies with it like the parent's other children.
+    if (parent && parent->gameObject().destroyPending()) owner_.engine().Destroy(owner_);
+
     bool wasActive = owner_.activeInHierarchy();
     owner_.UpdateActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy() : true);
     if (wasActive != owner_.activeInHierarchy()) {

@@ -15,7 +15,28 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class LoadContext;
+template <class T>
+class Ref;
+
+// The object a reference field points at, for tools that follow fields (the headless player).
+template <class V>
+struct ReferencedObjectOf {
+    static constexpr bool kIsReference = false;
+};
+template <class T>
+struct ReferencedObjectOf<Ref<T>> {
+    static constexpr bool kIsReference = true;
+    static GameObject* Get(const Ref<T>& ref) {
+        T* target = ref.get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>)
+            return target;
+        else
+            return &target->gameObject();
+    }
+};
 
 struct FieldInfo {
     std::string name;
@@ -23,6 +44,8 @@ struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, LoadContext&)> read;
     // Writes the current value as JSON (inspection, tests).
     std::function<nlohmann::json(const Component&)> write;
+    // For a reference field: the object it refers to now (nullptr when missing).
+    std::function<GameObject*(const Component&)> referencedObject;
 };
 
 struct MethodInfo {
@@ -98,7 +121,12 @@ public:
             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                 return ReadField(j, static_cast<T&>(c).*member, ctx);
             },
-            [member](const Component& c) { return WriteField(static_cast<const T&>(c).*member); }});
+            [member](const Component& c) { return WriteField(static_cast<const T&>(c).*member); },
+            nullptr});
+        if constexpr (ReferencedObjectOf<V>::kIsReference)
+            info_.fields.back().referencedObject = [member](const Component& c) {
+                return ReferencedObjectOf<V>::Get(static_cast<const T&>(c).*member);
+            };
         return *this;
     }
 

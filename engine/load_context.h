@@ -1,0 +1,72 @@
+#pragma once
+// What a field reader needs while it reads one content file: where it is (the file and a JSON
+// pointer into it, for error lines), the resources that assets come from, and the file's objects
+// that references name by path.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Resources;
+
+class LoadContext {
+public:
+    // One object of the file. While a file is validated there is no game object yet and the
+    // components are scratch instances; while it is built they are the real ones.
+    struct Node {
+        std::string path;  // from the file's root: "" for a template's root, "Canvas/Menu"
+        GameObject* object = nullptr;
+        std::vector<std::shared_ptr<Component>> components;
+    };
+
+    // `file` is the file as error lines name it ("content/Levels/Level3.json").
+    LoadContext(Resources& resources, std::string file);
+
+    [[nodiscard]] Resources& resources() const { return resources_; }
+    [[nodiscard]] const std::string& file() const { return file_; }
+
+    // Logs "file: /json/pointer: message" as an error and returns false.
+    bool Fail(std::string_view message);
+    [[nodiscard]] int errorCount() const { return errorCount_; }
+    // The JSON pointer of the value being read ("" at the top).
+    [[nodiscard]] std::string pointer() const;
+
+    // Goes one step down into a key or an index for as long as it lives.
+    class Step {
+    public:
+        ~Step() { context_.segments_.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        friend class LoadContext;
+        Step(LoadContext& context, std::string segment);
+        LoadContext& context_;
+    };
+    [[nodiscard]] Step Enter(std::string_view key);
+    [[nodiscard]] Step Enter(std::size_t index);
+
+    // The file's objects, in hierarchy order. A path names the first object that has it.
+    void AddNode(Node node);
+    [[nodiscard]] Node& node(std::size_t index) { return nodes_[index]; }
+    [[nodiscard]] std::size_t nodeCount() const { return nodes_.size(); }
+    // The object at a path ("." is the template's root too), or null.
+    [[nodiscard]] const Node* FindNode(std::string_view path) const;
+
+private:
+    Resources& resources_;
+    std::string file_;
+    std::vector<std::string> segments_;  // escaped pointer segments
+    int errorCount_ = 0;
+    std::vector<Node> nodes_;
+    std::unordered_map<std::string, std::size_t> nodeByPath_;
+};
+
+}  // namespace engine
