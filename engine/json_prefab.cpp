@@ -40,14 +40,16 @@ std::optional<ComponentSpec> ParseComponent(const json& j, std::size_t index,
         ctx.Fail("expected a component {\"type\": ...}");
         return std::nullopt;
     }
-    auto typeKey = j.find("type");
+    // A type with a field named "type" (an obstacle's kind) names itself with "component".
+    const char* typeKeyName = j.contains("component") ? "component" : "type";
+    auto typeKey = j.find(typeKeyName);
     if (typeKey == j.end()) {
         ctx.Fail("missing \"type\"");
         return std::nullopt;
     }
     ComponentSpec spec{index, nullptr, std::nullopt, {}};
     {
-        auto step = ctx.Enter("type");
+        auto step = ctx.Enter(typeKeyName);
         std::string typeName;
         if (!ReadField(*typeKey, typeName, ctx)) return std::nullopt;
         spec.type = TypeRegistry::Global().Find(typeName);
@@ -61,7 +63,7 @@ std::optional<ComponentSpec> ParseComponent(const json& j, std::size_t index,
         }
     }
     for (const auto& [key, value] : j.items()) {
-        if (key == "type") continue;
+        if (key == typeKeyName) continue;
         auto step = ctx.Enter(key);
         if (const FieldInfo* field = spec.type->FindField(key)) {
             spec.fields.emplace_back(field, value);
