@@ -1,0 +1,199 @@
+#include "platform/ads/ad_network.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace platform::ads {
+namespace {
+
+// Same slack as the engine's timers: a 2 s delay from 0 is over in the frame at 2 s.
+constexpr double kTimeSlack = 1e-6;
+constexpr const char* kConsentKey = "result_gdpr_sdk";
+
+std::unordered_map<const engine::Engine*, AdNetwork*>& Installed() {
+    static std::unordered_map<const engine::Engine*, AdNetwork*> installed;
+    return installed;
+}
+
+double ReadSeconds(const engine::Settings& settings, std::string_view key, double fallback) {
+    const double value = settings.GetNumber(key, fallback);
+    if (std::isfinite(value) && value >= 0.0) return value;
+    engine::Log::Warning("Setting \"" + std::string(key) + "\" must be a number of seconds of at least 0; using " +
+                         std::to_string(fallback));
+    return fallback;
+}
+
+}  // namespace
+
+AdTimings AdTimings::FromSettings(const engine::Settings& settings) {
+    const AdTimings defaults;
+    return AdTimings{ReadSeconds(settings, "ads.loadDelay", defaults.loadDelay),
+                     ReadSeconds(settings, "ads.rewardedLength", defaults.rewardedLength),
+                     ReadSeconds(settings, "ads.interstitialLength", defaults.interstitialLength)};
+}
+
+AdNetwork& AdNetwork::For(engine::Engine& engine) {
+    auto& installed = Installed();
+    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
+    // The phase owns the network, so it goes with the engine's phases.
+    std::shared_ptr<AdNetwork> network(new AdNetwork(engine, AdTimings::FromSettings(engine.settings())));
+    installed.emplace(&engine, network.get());
+    engine.AddTweenPhase([network] { network->Update(); });
+    return *network;
+}
+
+AdNetwork::~AdNetwork() { Installed().erase(&engine_); }
+
+double AdNetwork::Now() const { return engine_.time().elapsed; }
+
+template <class Listener, class Call>
+void AdNetwork::Post(const std::weak_ptr<Listener>& listener, Call call) {
+    engine_.PostToMainThread([listener, call = std::move(call)] {
+        if (auto target = listener.lock()) call(*target);
+    });
+}
+
+void AdNetwork::Initialize(std::string_view appKey, AdKind kind) {
+    initialisations_.push_back({kind, std::string(appKey)});
+    personalised_ = engine_.preferences().GetInt(kConsentKey, 0) == 1;
+    if (appKey.empty()) {
+        engine::Log::Error("Ad network: " + std::string(ToString(kind)) +
+                           " initialised without an app key; it will not load");
+        return;
+    }
+    Slot& s = slot(kind);
+    if (s.initialised) return;
+    s.initialised = true;
+    ScheduleLoad(kind);
+}
+
+void AdNetwork::SetRewardedVideoListener(std::weak_ptr<RewardedVideoListener> listener) {
+    rewardedListener_ = std::move(listener);
+}
+
+void AdNetwork::SetInterstitialListener(std::weak_ptr<InterstitialListener> listener) {
+    interstitialListener_ = std::move(listener);
+}
+
+bool AdNetwork::IsLoaded(AdKind kind) const { return slot(kind).loaded; }
+
+bool AdNetwork::Show(AdKind kind) {
+    Slot& s = slot(kind);
+    if (kind == AdKind::BannerBottom) {
+        if (!s.loaded) return false;
+        bannerVisible_ = true;
+        ++s.shows;
+        return true;
+    }
+    const bool rewarded = kind == AdKind::RewardedVideo;
+    if (!s.loaded || onScreen_) {
+        if (rewarded)
+            Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoShowFailed(); });
+        else
+            Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialShowFailed(); });
+        return false;
+    }
+    s.loaded = false;
+    ++s.shows;
+    onScreen_ = kind;
+    onScreenSince_ = Now();
+    if (rewarded)
+        Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoShown(); });
+    else
+        Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialShown(); });
+    return true;
+}
+
+bool AdNetwork::FinishRewarded() {
+    if (onScreen_ != AdKind::RewardedVideo) return false;
+    EndFullScreenAd(true);
+    return true;
+}
+
+bool AdNetwork::SkipRewarded() {
+    if (onScreen_ != AdKind::RewardedVideo) return false;
+    EndFullScreenAd(false);
+    return true;
+}
+
+bool AdNetwork::CloseInterstitial() {
+    if (onScreen_ != AdKind::Interstitial) return false;
+    EndFullScreenAd(false);
+    return true;
+}
+
+void AdNetwork::EndFullScreenAd(bool rewardedToItsEnd) {
+    const AdKind kind = *onScreen_;
+    onScreen_.reset();
+    if (kind == AdKind::RewardedVideo) {
+        if (rewardedToItsEnd)
+            Post(rewardedListener_,
+                 [](RewardedVideoListener& l) { l.OnRewardedVideoFinished(kRewardAmount, kRewardName); });
+        Post(rewardedListener_,
+             [rewardedToItsEnd](RewardedVideoListener& l) { l.OnRewardedVideoClosed(rewardedToItsEnd); });
+    } else {
+        Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialClosed(); });
+    }
+    ScheduleLoad(kind);
+}
+
+void AdNetwork::SetFill(AdKind kind, bool fill) {
+    Slot& s = slot(kind);
+    s.fill = fill;
+    if (fill || !s.loaded) return;
+    s.loaded = false;
+    switch (kind) {
+        case AdKind::Interstitial:
+            Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialExpired(); });
+            break;
+        case AdKind::RewardedVideo:
+            Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoExpired(); });
+            break;
+        case AdKind::BannerBottom:
+            bannerVisible_ = false;
+            break;
+    }
+    // Tries again, and fails, until the fill is back on.
+    ScheduleLoad(kind);
+}
+
+double AdNetwork::onScreenFor() const { return onScreen_ ? Now() - onScreenSince_ : 0.0; }
+
+void AdNetwork::ScheduleLoad(AdKind kind) { slot(kind).loadAt = Now() + timings_.loadDelay; }
+
+void AdNetwork::AttemptLoad(AdKind kind) {
+    Slot& s = slot(kind);
+    s.loadAt.reset();
+    if (!s.fill) {
+        if (kind == AdKind::Interstitial)
+            Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialFailedToLoad(); });
+        else if (kind == AdKind::RewardedVideo)
+            Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoFailedToLoad(); });
+        ScheduleLoad(kind);
+        return;
+    }
+    s.loaded = true;
+    if (kind == AdKind::Interstitial)
+        Post(interstitialListener_, [](InterstitialListener& l) { l.OnInterstitialLoaded(false); });
+    else if (kind == AdKind::RewardedVideo)
+        Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoLoaded(false); });
+}
+
+void AdNetwork::Update() {
+    const double now = Now();
+    for (AdKind kind : kAllAdKinds) {
+        const Slot& s = slot(kind);
+        if (s.loadAt && now + kTimeSlack >= *s.loadAt) AttemptLoad(kind);
+    }
+    if (autoMode_ && onScreen_) {
+        const double length =
+            *onScreen_ == AdKind::RewardedVideo ? timings_.rewardedLength : timings_.interstitialLength;
+        if (now + kTimeSlack >= onScreenSince_ + length) EndFullScreenAd(true);
+    }
+}
+
+}  // namespace platform::ads
