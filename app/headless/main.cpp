@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "platform/ads/ad_network.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     if (!options->platformGiven)
         if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
     engine::Engine engine(std::move(config));
+
+    platform::ads::AdNetwork::For(engine).SetAutoMode(options->adsAuto);
 
     std::string scene = options->scene.empty() ? engine.settings().GetString("startScene", "Loading") : options->scene;
     if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");

@@ -21,6 +21,7 @@ struct Options {
     double until = 60.0;
     std::string script;  // a file, "-" for standard input, empty for none
     std::string scene;   // empty: the start-up scene from the settings
+    bool adsAuto = false;  // every shown ad runs its length and closes by itself
 };
 
 // Parses argv; on a bad option returns nullopt with a one-line message.

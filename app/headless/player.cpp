@@ -11,6 +11,8 @@
 #include "engine/rect_transform.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "platform/ads/ad_kind.h"
+#include "platform/ads/ad_network.h"
 
 namespace headless {
 namespace {
@@ -78,6 +80,12 @@ bool ScriptPlayer::Apply(const ScriptEvent& e) {
         engine_.NotifyPause(verb == "pause");
     } else if (verb == "quit") {
         engine_.Quit();
+    } else if (verb == "net") {
+        engine_.application().internetReachability = e.args[0] == "on"
+                                                          ? engine::NetworkReachability::ReachableViaLocalArea
+                                                          : engine::NetworkReachability::NotReachable;
+    } else if (verb == "ad") {
+        return ApplyAd(e);
     } else {
         std::string why;
         engine::GameObject* object = ResolveTarget(engine_, e.args[0], why);
@@ -96,6 +104,18 @@ bool ScriptPlayer::Apply(const ScriptEvent& e) {
         }
     }
     return true;
+}
+
+bool ScriptPlayer::ApplyAd(const ScriptEvent& e) {
+    auto& network = platform::ads::AdNetwork::For(engine_);
+    if (e.args.size() == 3) {
+        network.SetFill(*platform::ads::ParseAdKind(e.args[0]), e.args[2] == "on");
+        return true;
+    }
+    bool onScreen = e.args[1] == "finish" ? network.FinishRewarded()
+                    : e.args[1] == "skip" ? network.SkipRewarded()
+                                          : network.CloseInterstitial();
+    return onScreen || Fail(e, "no " + e.args[0] + " ad is on screen");
 }
 
 void ScriptPlayer::Inspect(const ScriptEvent& e, engine::GameObject& object) {

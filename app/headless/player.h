@@ -27,6 +27,7 @@ public:
 
 private:
     bool Apply(const ScriptEvent& e);
+    bool ApplyAd(const ScriptEvent& e);
     void Inspect(const ScriptEvent& e, engine::GameObject& object);
     [[nodiscard]] engine::Vector2 PointOf(const ScriptEvent& e) const;
     bool Fail(const ScriptEvent& e, const std::string& message);

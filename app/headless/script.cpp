@@ -24,6 +24,8 @@ constexpr VerbRule kVerbs[] = {
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},
     {"quit", 0, 0, "quit"},
+    {"ad", 2, 3, "ad rewarded finish|skip, ad interstitial close or ad KIND fill on|off"},
+    {"net", 1, 1, "net on|off"},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -38,6 +40,13 @@ bool ParseNumber(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool IsAdEvent(const std::vector<std::string>& a) {
+    if (a.size() == 2) return (a[0] == "rewarded" && (a[1] == "finish" || a[1] == "skip")) ||
+                              (a[0] == "interstitial" && a[1] == "close");
+    bool kind = a[0] == "interstitial" || a[0] == "rewarded" || a[0] == "banner";
+    return kind && a[1] == "fill" && (a[2] == "on" || a[2] == "off");
+}
+
 std::optional<std::string> CheckArgs(const ScriptEvent& e, const VerbRule& rule) {
     if (e.args.size() < rule.minArgs || e.args.size() > rule.maxArgs || (e.verb == "press" && e.args.size() == 1))
         return std::string("expected \"") + rule.usage + "\"";
@@ -47,6 +56,8 @@ std::optional<std::string> CheckArgs(const ScriptEvent& e, const VerbRule& rule)
             if (!ParseNumber(a, v)) return "\"" + a + "\" is not a number";
     }
     if (e.verb == "focus" && e.args[0] != "lost" && e.args[0] != "gained") return "expected \"focus lost|gained\"";
+    if (e.verb == "net" && e.args[0] != "on" && e.args[0] != "off") return "expected \"net on|off\"";
+    if (e.verb == "ad" && !IsAdEvent(e.args)) return std::string("expected \"") + rule.usage + "\"";
     return std::nullopt;
 }
 

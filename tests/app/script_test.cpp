@@ -21,10 +21,14 @@ TEST(Script, ReadsEventsWithTimesArgumentsAndComments) {
         "2 lift\n"
         "2.5 click @UIController.ClaimMoney\n"
         "3 type Canvas/Form/Input = hello = world # not a comment\n"
-        "4 focus lost\n",
+        "4 focus lost\n"
+        "5 ad rewarded fill off\n"
+        "5 ad interstitial close\n"
+        "6 net off\n",
         error);
-    ASSERT_FALSE(error);
-    ASSERT_EQ(events.size(), 5u);
+    ASSERT_FALSE(error) << error->message;
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[5].args, (std::vector<std::string>{"rewarded", "fill", "off"}));
     EXPECT_DOUBLE_EQ(events[0].time, 0.5);
     EXPECT_EQ(events[0].verb, "press");
     EXPECT_EQ(events[0].args, (std::vector<std::string>{"10", "20"}));
@@ -53,6 +57,11 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"# ok\n2 focus maybe\n", 2, "expected \"focus lost|gained\""},
         {"-1 quit\n", 1, "\"-1\" is not a time in seconds"},
         {"1\n", 1, "missing event after the time"},
+        {"1 ad rewarded watch\n", 1,
+         "expected \"ad rewarded finish|skip, ad interstitial close or ad KIND fill on|off\""},
+        {"1 ad popup fill on\n", 1,
+         "expected \"ad rewarded finish|skip, ad interstitial close or ad KIND fill on|off\""},
+        {"1 net maybe\n", 1, "expected \"net on|off\""},
     };
     for (const auto& c : cases) {
         std::optional<ScriptError> error;
