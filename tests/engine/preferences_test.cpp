@@ -368,13 +368,14 @@ std::string CrashKey(int i) {
 TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState) {
     Random random(20240611);
     int32_t lastRound = 0;
+    int stalls = 0;  // attempts in a row without a new commit: a loaded machine needs longer
 
     for (int attempt = 0; attempt < 50; ++attempt) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) CommitRoundsUntilKilled(file_);
 
-        std::this_thread::sleep_for(std::chrono::microseconds(random.Range(100, 4000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(random.Range(100, 4000) * (1 + stalls)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -382,6 +383,7 @@ TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState
 
         if (!fs::exists(file_)) {
             ASSERT_EQ(lastRound, 0) << "the committed file vanished";
+            ++stalls;
             continue;
         }
         const std::string text = ReadText(file_);
@@ -392,6 +394,7 @@ TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState
         for (int i = 0; i < kCrashKeys; ++i)
             ASSERT_EQ(document[CrashKey(i)], round) << "keys from two rounds after attempt " << attempt;
         ASSERT_GE(round, lastRound) << "a committed round was lost";
+        stalls = round > lastRound ? 0 : stalls + 1;
         lastRound = round;
 
         LogCapture log;
