@@ -1,0 +1,46 @@
+#pragma once
+// The level's main path, assembled once at creation on the start-point object: the road pieces
+// are chained by nearest distance from the start point on, each taken in the direction that
+// continues the chain, and one smooth path is built through all their sampled vertices.
+
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/gizmos.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+#include "game/world/way_object.h"
+#include "platform/bezier/vertex_path.h"
+
+namespace game {
+
+class PathGetter : public engine::Component {
+public:
+    static engine::Ref<PathGetter> instance;
+
+    // Pieces not yet chained.
+    std::vector<engine::Ref<WayObject>> paths;
+    std::vector<engine::Vector3> points;
+    // After assembly, the last piece of the track.
+    engine::Ref<WayObject> currentPath;
+    // Empty when the level has no road piece or a piece that gives no path.
+    std::shared_ptr<const platform::bezier::VertexPath> mainPath;
+
+    void Awake() override;
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
+
+    [[nodiscard]] std::shared_ptr<const platform::bezier::VertexPath> GeneratePath();
+    [[nodiscard]] bool HasMainPath() const noexcept { return mainPath != nullptr; }
+
+    static void Describe(engine::TypeBuilder<PathGetter>& type);
+
+private:
+    // Whether every piece gives a path; logs the level's problem when not.
+    [[nodiscard]] bool PiecesGiveAPath() const;
+    void ChooseNextPiece(engine::Vector3 reference);
+    void AppendCurrentPiece(bool firstPass);
+};
+
+}  // namespace game
