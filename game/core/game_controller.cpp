@@ -7,11 +7,15 @@
 
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/field_codec.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
+#include "game/runner/player_controller.h"
+#include "game/world/camera_controller.h"
+#include "game/world/path_getter.h"
 
 namespace game {
 namespace {
@@ -23,6 +27,9 @@ constexpr int kTargetFrameRate = 60;
 constexpr std::size_t kFirstCoinVertex = 9;
 constexpr std::size_t kCoinVertexStep = 8;
 const engine::Vector3 kCoinLift{0.0f, 0.75f, 0.0f};
+const engine::Vector3 kChestLift{0.0f, 0.35f, 0.0f};
+constexpr const char* kPlayerTemplate = "Player/Player";
+constexpr const char* kChestTemplate = "Chest";
 
 [[nodiscard]] bool IsBonusName(const std::string& name) { return name.find(kBonusMarker) != std::string::npos; }
 
@@ -97,22 +104,40 @@ void GameController::StartNewLevel() {
         ReportBrokenLevel(name, index, "its template \"" + path + "\" does not load");
         return;
     }
+    const std::shared_ptr<const engine::Prefab> player = engine().resources().LoadPrefab(kPlayerTemplate);
+    const std::shared_ptr<const engine::Prefab> chest = engine().resources().LoadPrefab(kChestTemplate);
+    if (!player || !chest) {
+        ReportBrokenLevel(name, index, std::string("the template \"") + (player ? kChestTemplate : kPlayerTemplate) +
+                                           "\" does not load");
+        return;
+    }
     engine::Ref<engine::GameObject> level = engine().Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
-    // Path assembly adds here: without a live PathGetter::instance, a PathGetter on "StartPoint"
-    // (else "StartPoint "); a template with neither is broken like one without "ChestPoint".
-    if (!engine().Find("ChestPoint")) {
+    const std::string problem = AssembleMainPath();
+    engine::GameObject* chestPoint = engine().Find("ChestPoint");
+    if (!problem.empty() || !chestPoint) {
         if (level) engine().Destroy(*level);
-        ReportBrokenLevel(name, index, "it has no \"ChestPoint\" object");
+        ReportBrokenLevel(name, index, problem.empty() ? "it has no \"ChestPoint\" object" : problem);
         return;
     }
     // The stored level changes only for a level that can be played.
     if (!fromStore) DataManager::instance->SetLevelForDebug(index);
     currentLevel = index;
     SetUpLevel();
-    // The runner adds here: "Player/Player" at the PathGetter's position.
-    // The chest adds here: "Chest" 0.35 above "ChestPoint", turned like it.
-    // The camera rig adds here: CameraController::instance->SetCameraPosition().
+    engine().Instantiate(*player, PathGetter::instance->transform().position(), engine::Identity());
+    engine().Instantiate(*chest, chestPoint->transform().position() + kChestLift, chestPoint->transform().rotation());
+    if (CameraController::instance) CameraController::instance->SetCameraPosition();
     levelBuilt_ = true;
+}
+
+std::string GameController::AssembleMainPath() {
+    if (!PathGetter::instance) {
+        engine::GameObject* start = engine().Find("StartPoint");
+        if (!start) start = engine().Find("StartPoint ");
+        if (!start) return "it has no \"StartPoint\" object and no PathGetter";
+        start->AddComponent<PathGetter>();
+    }
+    if (!PathGetter::instance->HasMainPath()) return "its road pieces give no main path";
+    return {};
 }
 
 std::string GameController::FindProblemBeforeBuild(const std::string& name) const {
@@ -151,7 +176,7 @@ void GameController::SetUpLevel() {
     const auto c = static_cast<std::size_t>(*ParseBonusNumber(number)) % kBonusColorCount;
     around.color = colorConfigurator->bonusWayAroundColors[c];
     middle.color = colorConfigurator->bonusWayMiddleColors[c];
-    // Path assembly adds here: SetupBonusLevel(*PathGetter::instance->mainPath).
+    SetupBonusLevel(*PathGetter::instance->mainPath);
 }
 
 void GameController::SetupBonusLevel(const platform::bezier::VertexPath& mainPath) {
@@ -176,7 +201,7 @@ void GameController::StartGame() {
 engine::Routine GameController::SetActiveStatus(engine::Ref<engine::GameObject> go, float time, bool status) {
     co_await engine::WaitForSeconds{time};
     isGameOn = true;
-    // The runner adds here: PlayerController::instance->SetTrailPosition().
+    if (PlayerController::instance) PlayerController::instance->SetTrailPosition();
     if (go) go->SetActive(status);
 }
 
@@ -184,9 +209,13 @@ void GameController::OnApplicationFocus(bool) { StopSkater(); }
 
 void GameController::OnApplicationPause(bool) { StopSkater(); }
 
+// The release check: on a phone, a frame with no finger on the screen stops the skater.
+void GameController::Update() {
+    if (engine().application().isMobilePlatform() && engine().eventSystem().touchCount() == 0) StopSkater();
+}
+
 void GameController::StopSkater() {
-    // The runner adds here: if (PlayerController::instance) PlayerController::instance->SetMoveStatus(false);
-    // touch input adds an Update that calls this on phones in every frame with no finger down.
+    if (PlayerController::instance) PlayerController::instance->SetMoveStatus(false);
 }
 
 }  // namespace game

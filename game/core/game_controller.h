@@ -37,6 +37,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
 
@@ -61,6 +62,8 @@ private:
     [[nodiscard]] std::string FindProblemBeforeBuild(const std::string& name) const;
     void ReportBrokenLevel(const std::string& name, int32_t index, const std::string& problem) const;
     void StopSkater();
+    // Gives the level its main path; the problem that stops it, or nothing.
+    [[nodiscard]] std::string AssembleMainPath();
 
     bool isStartAnimated = false;
     bool levelBuilt_ = false;
