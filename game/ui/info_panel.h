@@ -1,0 +1,26 @@
+#pragma once
+// A self-closing notice: pops in, stays two seconds, pops out and removes itself.
+
+#include "engine/component.h"
+#include "engine/rect_transform.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+
+namespace game {
+
+class InfoPanel : public engine::Component {
+public:
+    static constexpr float kStaySeconds = 2.0f;
+
+    engine::Ref<engine::RectTransform> rect;
+
+    void Start() override;
+
+    void Appear();
+    // Runs kStaySeconds after the pop-in; may also be bound to a button of the panel.
+    void Disappear();
+
+    static void Describe(engine::TypeBuilder<InfoPanel>& type);
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/ui/store_object.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "game/core/data_manager.h"
+#include "game/services/store_manager.h"
+#include "game/ui/department_object.h"
+#include "game/world/user_configration.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kOwned = 1;
+constexpr const char* kFree = "0";
+
+}  // namespace
+
+GK_REGISTER_COMPONENT(StoreObject);
+
+void StoreObject::Describe(engine::TypeBuilder<StoreObject>& b) {
+    b.Field("image", &StoreObject::image)
+        .Field("price", &StoreObject::price)
+        .Field("index", &StoreObject::index)
+        .Field("priceArea", &StoreObject::priceArea)
+        .Field("department", &StoreObject::department)
+        .Field("type", &StoreObject::type)
+        .Method("OnPressedAction", &StoreObject::OnPressedAction);
+}
+
+void StoreObject::Start() {
+    if ((owned() || (price && price->text == kFree)) && priceArea) priceArea->SetActive(false);
+}
+
+bool StoreObject::owned() const { return engine().preferences().GetInt(ownershipKey(), 0) == kOwned; }
+
+std::optional<int32_t> StoreObject::ParsedPrice() const {
+    if (!price) return std::nullopt;
+    const std::string& text = price->text;
+    // Digits only: a sign or a space would let content pay the player or hide a typo.
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void StoreObject::OnPressedAction() {
+    if (!owned() && !Buy()) return;
+    Equip();
+    if (department) department->SetColors();
+}
+
+bool StoreObject::Buy() {
+    const std::optional<int32_t> cost = ParsedPrice();
+    if (!cost) {
+        engine::Log::Warning("StoreObject \"" + ownershipKey() + "\": price \"" + (price ? price->text : "") +
+                             "\" is not a whole number of coins in decimal digits; the item cannot be bought");
+        return false;
+    }
+    DataManager* data = DataManager::instance.get();
+    if (!data || data->money < *cost) return false;
+
+    data->IncreaseMoney(-*cost);
+    data->IncreaseGetItemData();
+    // The purchase report to analytics (the type's name and the index) goes here, once analytics exists.
+    if (StoreManager::instance) StoreManager::instance->UpdateMoneyText();
+    engine().preferences().SetInt(ownershipKey(), kOwned);
+    if (priceArea) priceArea->SetActive(false);
+    return true;
+}
+
+void StoreObject::Equip() {
+    UserConfigration* user = UserConfigration::instance.get();
+    if (!user) return;
+    switch (type) {
+        case Type::Skate: user->SetSkate(index); break;
+        case Type::Heat: user->SetHeat(index); break;
+        case Type::Skin: user->SetSkin(index); break;
+    }
+}
+
+}  // namespace game
