@@ -12,8 +12,11 @@
 #include "game/world/camera_controller.h"
 #include "game/world/chest_controller.h"
 #include "game/world/obs_controller.h"
+#include "game/services/sound_manager.h"
+#include "game/ui/ui_controller.h"
 #include "game/world/path_getter.h"
 #include "game/world/skate_object.h"
+#include "platform/haptics/haptics.h"
 
 namespace game {
 namespace {
@@ -235,6 +238,26 @@ void PlayerController::ContinueFromLastPoint() {
     if (ObsController* obstacle = LastObstacleController()) obstacle->DestroyObject();
     SetActive(ragdollBody, false);
     SetActive(animatedBody, true);
+}
+
+void PlayerController::ShowProgress(float levelBarValue) {
+    if (UIController::instance) UIController::instance->SetLevelBar(levelBarValue);
+}
+
+void PlayerController::PlayCrashSound() {
+    if (DataManager::instance && DataManager::instance->soundFX && SoundManager::instance)
+        SoundManager::instance->PlaySound("Punch");
+}
+
+void PlayerController::ReportCrash() {
+    if (UIController::instance) UIController::instance->GameOver();
+    // Analytics adds here: the failing obstacle's type, by name.
+}
+
+void PlayerController::PlayFinishHaptic() { platform::haptics::Haptics::Device().NotificationSuccess(); }
+
+void PlayerController::ShowSuccess() {
+    if (UIController::instance) UIController::instance->Success();
 }
 
 ObsController* PlayerController::LastObstacleController() const {

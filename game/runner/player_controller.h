@@ -73,11 +73,11 @@ private:
     void PinToPath();
 
     // Where the interface, sound, haptics and analytics come in, one place each.
-    void ShowProgress(float /*levelBarValue*/) {}
-    void PlayCrashSound() {}
-    void ReportCrash() {}
-    void PlayFinishHaptic() {}
-    void ShowSuccess() {}
+    void ShowProgress(float levelBarValue);
+    void PlayCrashSound();
+    void ReportCrash();
+    void PlayFinishHaptic();
+    void ShowSuccess();
 };
 
 }  // namespace game
