@@ -1,0 +1,28 @@
+#pragma once
+// Trial path assembly over the level's road pieces, each chosen by where its object stands,
+// and a ride along it.
+
+#include <memory>
+
+#include "engine/gizmos.h"
+#include "engine/type_registry.h"
+#include "game/prototypes/piece_chain_follower.h"
+#include "game/world/way_object.h"
+#include "platform/bezier/vertex_path.h"
+
+namespace game {
+
+class test4 : public PieceChainFollower<WayObject> {
+public:
+    test4() : PieceChainFollower("road piece") {}
+
+    // Green, to tell it from the main path's red.
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
+
+    static void Describe(engine::TypeBuilder<test4>& type);
+
+protected:
+    [[nodiscard]] std::shared_ptr<const platform::bezier::VertexPath> PathOf(WayObject& piece) const override;
+};
+
+}  // namespace game
