@@ -1,5 +1,6 @@
 #include "game/core/game_controller.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,12 +13,20 @@
 
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/log.h"
+#include "engine/trail_renderer.h"
 #include "game/core/color_configrator.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
+#include "game/runner/player_controller.h"
+#include "game/world/camera_controller.h"
+#include "game/world/chest_controller.h"
+#include "game/world/path_getter.h"
+#include "game/world/skate_object.h"
 #include "platform/bezier/bezier_path.h"
 #include "platform/bezier/vertex_path.h"
+#include "tests/game/core/playable_level.h"
 #include "tests/game/core/temp_content.h"
 
 namespace game {
@@ -26,12 +35,6 @@ namespace {
 using nlohmann::json;
 
 constexpr float kFrame = 1 / 60.f;
-
-json LevelTemplate(const std::string& name, bool withChestPoint = true) {
-    json children = json::array({{{"name", "StartPoint"}, {"position", {0, 0, 0}}}});
-    if (withChestPoint) children.push_back({{"name", "ChestPoint"}, {"position", {0, 0, 40}}});
-    return {{"name", name}, {"children", children}};
-}
 
 engine::Color Around(int i) { return {0.1f * static_cast<float>(i), 0.0f, 0.0f, 1.0f}; }
 engine::Color Middle(int i) { return {0.0f, 0.1f * static_cast<float>(i), 0.0f, 1.0f}; }
@@ -47,10 +50,14 @@ protected:
 
     void SetUp() override { WriteGoodContent(); }
 
-    // Levels 1 to 10 and 101, and five colours in each bonus list.
+    // Levels 1 to 10 and 101 with the templates they spawn, five colours in each bonus list and
+    // the board's colours.
     void WriteGoodContent() {
         for (int n = 1; n <= 10; ++n) WriteLevel("Level" + std::to_string(n));
         WriteLevel("Level101");
+        testing::WriteSpawnTemplates(content);
+        colors->skateParticleColors = {{1.0f, 1.0f, 0.0f, 1.0f}};
+        colors->skateTrailColors = {{0.0f, 1.0f, 1.0f, 1.0f}};
         colors->defaultWayAroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
         colors->defaultWayMiddleColor = {0.4f, 0.5f, 0.6f, 1.0f};
         colors->bonusWayAroundColors.clear();
@@ -62,7 +69,9 @@ protected:
     }
 
     void WriteLevel(const std::string& name, bool withChestPoint = true) {
-        content.Write("Levels/" + name, LevelTemplate(name, withChestPoint));
+        testing::LevelLayout layout;
+        if (!withChestPoint) layout.chestPoint.reset();
+        testing::WritePlayableLevel(content, name, layout);
     }
 
     engine::Engine& MakeEngine(engine::RuntimePlatform platform = engine::RuntimePlatform::Other) {
@@ -102,6 +111,20 @@ protected:
     }
 
     [[nodiscard]] bool HasRoot(const std::string& name) { return engine().FindByPath(name) != nullptr; }
+
+    // The stored level's run on, the skater riding as a finger held down makes him; null when
+    // the level has no skater.
+    PlayerController* StartRiding() {
+        const MainScene scene = BuildMainScene();
+        Tick();
+        EXPECT_TRUE(scene.game->levelBuilt()) << ::testing::PrintToString(log.Texts());
+        scene.game->StartGame();
+        Tick(24);
+        EXPECT_TRUE(scene.game->isGameOn);
+        PlayerController* skater = PlayerController::instance.get();
+        if (skater) skater->SetMoveStatus(true);
+        return skater;
+    }
 
     void Tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine().Tick(kFrame);
@@ -265,6 +288,10 @@ TEST_F(GameControllerTest, ABrokenLevelIsReportedOnceAndNeverStarts) {
          "Level \"Bonus7\" (catalogue index 0) cannot be built: the colour configuration has 5 bonus around and 4 "
          "bonus middle colours, 5 of each are needed"},
         {"negative stored level", {}, -4, -1, nullptr, "Level index -4 has no entry in the level catalogue"},
+        {"no skater template", {}, 2, -1, [this] { content.Remove("Player/Player"); },
+         "Level \"Level3\" (catalogue index 2) cannot be built: the template \"Player/Player\" is missing"},
+        {"no chest template", {}, 2, -1, [this] { content.Remove("Chest"); },
+         "Level \"Level3\" (catalogue index 2) cannot be built: the template \"Chest\" is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,6 +413,235 @@ TEST_F(GameControllerTest, BonusCoinsStandAboveEveryEighthVertexFromSixteenOn) {
         EXPECT_EQ(coin.gameObject().name(), "Coin");
         const engine::Vector3 want = mainPath.GetPoint(expected[k]) + engine::Vector3(0.0f, 0.75f, 0.0f);
         EXPECT_NEAR(glm::distance(coin.position(), want), 0.0f, 1e-5f) << "coin " << k << " at vertex " << expected[k];
+    }
+}
+
+// The level flow adds the path getter to "StartPoint", else to "StartPoint " (as some templates
+// name it), unless the template brings its own; the main path then starts where that object is.
+TEST_F(GameControllerTest, TheMainPathStartsAtTheLevelsStartObject) {
+    struct Case {
+        const char* what;
+        std::string startName;
+        bool templateBringsPathGetter;
+    };
+    const std::vector<Case> cases = {
+        {"named StartPoint", "StartPoint", false},
+        {"named with a trailing blank", "StartPoint ", false},
+        {"with its own path getter", "StartPoint", true},
+        {"with a trailing blank and its own path getter", "StartPoint ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::LevelLayout layout;
+        layout.startPointName = c.startName;
+        layout.startPointHasPathGetter = c.templateBringsPathGetter;
+        // At the far end, so the path runs back along the road from there.
+        layout.startPoint = {0, 0, 100};
+        testing::WritePlayableLevel(content, "Level1", layout);
+        MakeEngine();
+        log.Clear();
+        const MainScene scene = BuildMainScene();
+        Tick();
+        ASSERT_TRUE(scene.game->levelBuilt()) << ::testing::PrintToString(log.Texts());
+        ASSERT_TRUE(PathGetter::instance);
+        EXPECT_EQ(PathGetter::instance->gameObject().name(), c.startName);
+        EXPECT_EQ(engine().FindObjectsOfType<PathGetter>().size(), 1u);
+        ASSERT_TRUE(PathGetter::instance->HasMainPath());
+        const platform::bezier::VertexPath& path = *PathGetter::instance->mainPath;
+        EXPECT_NEAR(glm::distance(path.GetPoint(0), engine::Vector3(0, 0, 100)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(path.GetPoint(path.NumPoints() - 1), engine::Vector3(0.0f)), 0.0f, 1e-4f);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << ::testing::PrintToString(log.Texts());
+    }
+}
+
+// Road pieces that give no main path refuse the level: one line names it, and nothing of it (no
+// skater, no chest, no path objects) stays.
+TEST_F(GameControllerTest, ALevelWhoseRoadGivesNoPathIsRefused) {
+    const std::vector<engine::Vector3> road = testing::StraightRoad({0, 0, 0}, {0, 0, 50});
+    // Eight vertices give one centre point, and no path runs through one point.
+    const std::vector<engine::Vector3> shortRoad(road.begin(), road.begin() + 8);
+    struct Case {
+        const char* what;
+        std::vector<testing::RoadPiece> roads;
+    };
+    const std::vector<Case> cases = {
+        {"a mesh of eight vertices", {{"Road1", shortRoad}}},
+        {"a good piece and a short one", {{"Road1", road}, {"Road2", shortRoad}}},
+        {"no road piece", {}},
+    };
+    const std::string refusal =
+        "Level \"Level3\" (catalogue index 2) cannot be built: its road pieces give no main path";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::LevelLayout layout;
+        layout.roads = c.roads;
+        testing::WritePlayableLevel(content, "Level3", layout);
+        MakeEngine();
+        log.Clear();
+        engine().preferences().SetInt("CurrentLevel", 2);
+        engine().preferences().SetInt("CurrentMoney", 345);
+        const auto storedBefore = engine().preferences().values();
+
+        const MainScene scene = BuildMainScene();
+        Tick();
+        std::vector<std::string> errorsNamingTheLevel;
+        for (const engine::LogLine& line : log.lines())
+            if (line.level == engine::LogLevel::Error && line.text.find("Level \"Level3\"") != std::string::npos)
+                errorsNamingTheLevel.push_back(line.text);
+        EXPECT_EQ(errorsNamingTheLevel, std::vector<std::string>{refusal}) << ::testing::PrintToString(log.Texts());
+        EXPECT_FALSE(scene.game->levelBuilt());
+        EXPECT_FALSE(PlayerController::instance) << "no skater is spawned";
+        EXPECT_FALSE(ChestController::instance);
+        EXPECT_EQ(engine().preferences().values(), storedBefore);
+        EXPECT_EQ(engine().roots().size(), 4u) << "nothing of a refused level stays";
+    }
+}
+
+TEST_F(GameControllerTest, TheSkaterStandsAtTheStartTheChestAboveItsPointAndTheCameraOnHim) {
+    testing::LevelLayout layout;
+    layout.startPoint = {0.5f, 0.25f, -1.0f};
+    layout.chestPoint = testing::Placement{{2, 1, 104}, {10, 160, 5}};
+    testing::WritePlayableLevel(content, "Level1", layout);
+    MakeEngine();
+    const MainScene scene = BuildMainScene();
+    auto* camera = engine().CreateGameObject("Camera").AddComponent<CameraController>();
+
+    // As the level is built, before the skater's own start moves him onto the path.
+    scene.game->StartNewLevel();
+    ASSERT_TRUE(scene.game->levelBuilt()) << ::testing::PrintToString(log.Texts());
+    const engine::GameObject* skater = engine().FindByPath("Player");
+    ASSERT_NE(skater, nullptr);
+    ASSERT_TRUE(PlayerController::instance);
+    EXPECT_EQ(&PlayerController::instance->gameObject(), skater);
+    EXPECT_EQ(skater->transform().position(), layout.startPoint);
+    EXPECT_EQ(skater->transform().rotation(), engine::Identity());
+
+    ASSERT_TRUE(ChestController::instance);
+    const engine::Transform& chest = ChestController::instance->transform();
+    EXPECT_EQ(chest.gameObject().name(), "Chest");
+    EXPECT_EQ(chest.parent(), nullptr);
+    EXPECT_NEAR(glm::distance(chest.position(), engine::Vector3(2, 1.35f, 104)), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(chest.rotation(), engine::Euler({10, 160, 5}))), 1.0f, 1e-6f);
+
+    EXPECT_EQ(camera->playerObject.get(), skater);
+    EXPECT_EQ(camera->transform().position(), layout.startPoint + camera->distanceVec);
+}
+
+TEST_F(GameControllerTest, ABonusLevelOfFortyPathVerticesGetsCoinsAtSixteenTwentyFourAndThirtyTwo) {
+    testing::LevelLayout layout;
+    layout.roads = testing::FortyVertexRoads();
+    testing::WritePlayableLevel(content, "Bonus7", layout);
+    MakeEngine();
+    const MainScene scene = BuildMainScene(-1, {"Bonus7"});
+    Tick();
+    ASSERT_TRUE(scene.game->levelBuilt()) << ::testing::PrintToString(log.Texts());
+    ASSERT_TRUE(scene.game->isBonusLevel);
+    const platform::bezier::VertexPath& path = *PathGetter::instance->mainPath;
+    ASSERT_EQ(path.NumPoints(), 40u);
+
+    const engine::GameObject* coins = engine().FindByPath("Coins");
+    ASSERT_NE(coins, nullptr);
+    ASSERT_EQ(coins->transform().childCount(), 3u);
+    const std::size_t vertices[] = {16, 24, 32};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const engine::Vector3 want = path.GetPoint(vertices[k]) + engine::Vector3(0.0f, 0.75f, 0.0f);
+        EXPECT_NEAR(glm::distance(coins->transform().GetChild(k).position(), want), 0.0f, 1e-5f)
+            << "coin " << k << " at vertex " << vertices[k];
+    }
+}
+
+TEST_F(GameControllerTest, TheBoardsTrailIsLetGoWhenTheRunIsOn) {
+    MakeEngine();
+    const MainScene scene = BuildMainScene();
+    Tick();
+    ASSERT_TRUE(SkateObject::instance);
+    const engine::Transform& trail = SkateObject::instance->trail->transform();
+    const engine::Transform* board = trail.parent();
+    ASSERT_NE(board, nullptr);
+
+    scene.game->StartGame();
+    Tick(23);
+    EXPECT_EQ(trail.parent(), board);
+    const engine::Vector3 released = board->TransformPoint(trail.localPosition() + engine::Vector3(0, 0, 1));
+    Tick();
+    ASSERT_TRUE(scene.game->isGameOn);
+    EXPECT_EQ(trail.parent(), nullptr);
+    EXPECT_NEAR(glm::distance(trail.position(), released), 0.0f, 1e-5f);
+}
+
+// Losing or regaining focus, pausing or resuming: the skater stops, and only a new touch
+// restarts him.
+TEST_F(GameControllerTest, FocusAndPauseNoticesStopARidingSkater) {
+    using Notice = std::function<void(engine::Engine&)>;
+    const Notice away = [](engine::Engine& e) { e.NotifyFocus(false); };
+    const Notice back = [](engine::Engine& e) { e.NotifyFocus(true); };
+    const Notice pause = [](engine::Engine& e) { e.NotifyPause(true); };
+    const Notice resume = [](engine::Engine& e) { e.NotifyPause(false); };
+    struct Case {
+        const char* what;
+        std::vector<Notice> notices;
+    };
+    const std::vector<Case> cases = {
+        {"switching away and back", {away, back}},
+        {"pausing and resuming", {pause, resume}},
+        {"regaining focus alone", {back}},
+        {"resuming alone", {resume}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeEngine();
+        PlayerController* riding = StartRiding();
+        ASSERT_NE(riding, nullptr);
+        PlayerController& skater = *riding;
+        Tick(5);
+        ASSERT_TRUE(skater.isMoving);
+        for (const Notice& notice : c.notices) {
+            notice(engine());
+            EXPECT_FALSE(skater.isMoving);
+            Tick();
+        }
+        const float stoppedAt = skater.distance;
+        Tick(10);
+        EXPECT_FALSE(skater.isMoving);
+        EXPECT_FLOAT_EQ(skater.distance, stoppedAt);
+        EXPECT_TRUE(GameController::instance->isGameOn) << "the run goes on with the next touch";
+    }
+}
+
+// On a phone a frame without a finger on the screen stops the skater, even when no touch area
+// saw the finger go.
+TEST_F(GameControllerTest, OnAPhoneAFrameWithNoFingerStopsTheSkater) {
+    struct Case {
+        engine::RuntimePlatform platform;
+        bool fingerDown;
+        bool ridesOn;
+    };
+    const std::vector<Case> cases = {
+        {engine::RuntimePlatform::Android, false, false},
+        {engine::RuntimePlatform::IPhonePlayer, false, false},
+        {engine::RuntimePlatform::Android, true, true},
+        {engine::RuntimePlatform::Other, false, true},
+    };
+    const engine::Vector2 somewhere{100, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::ToString(c.platform)) + (c.fingerDown ? " finger down" : " no finger"));
+        MakeEngine(c.platform);
+        if (c.fingerDown) engine().eventSystem().PointerDown(0, somewhere);
+        PlayerController* riding = StartRiding();
+        ASSERT_NE(riding, nullptr);
+        PlayerController& skater = *riding;
+        Tick();
+        const float after = skater.distance;
+        Tick(10);
+        EXPECT_EQ(skater.isMoving, c.ridesOn);
+        if (c.ridesOn)
+            EXPECT_GT(skater.distance, after);
+        else
+            EXPECT_FLOAT_EQ(skater.distance, after);
+        if (!c.fingerDown) continue;
+        engine().eventSystem().PointerUp(0, somewhere);
+        Tick();
+        EXPECT_FALSE(skater.isMoving) << "lifting the finger leaves none";
     }
 }
 

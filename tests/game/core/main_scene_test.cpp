@@ -16,6 +16,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
+#include "tests/game/core/playable_level.h"
 #include "tests/game/core/temp_content.h"
 
 namespace game {
@@ -28,9 +29,8 @@ constexpr float kFrame = 1 / 60.f;
 class MainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Level1", "Level2", "Level3"})
-            content.Write(std::string("Levels/") + name,
-                          json{{"name", name}, {"children", {{{"name", "ChestPoint"}, {"position", {0, 0, 30}}}}}});
+        for (const char* name : {"Level1", "Level2", "Level3"}) testing::WritePlayableLevel(content, name);
+        testing::WriteSpawnTemplates(content);
         content.Write("Config/Colors", json{{"defaultWayAroundColor", "#336699"},
                                             {"defaultWayMiddleColor", {0.5, 0.25, 0.125, 1}},
                                             {"bonusWayAroundColors", json::array()},

@@ -2,12 +2,10 @@
 
 #include <memory>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/animator.h"
 #include "engine/canvas.h"
@@ -23,18 +21,14 @@
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
+#include "tests/game/core/playable_level.h"
 #include "tests/game/core/temp_content.h"
-#include "tests/game/runner/skater_scene.h"
-#include "tests/game/world/road_pieces.h"
 
 namespace game {
 namespace {
 
 using engine::Vector2;
-using engine::Vector3;
-using testing::kFrame;
-using testing::SkaterScene;
-
+constexpr float kFrame = 1 / 60.f;
 constexpr Vector2 kOnScreen{540, 960};
 
 engine::BoxCollider& AddTagged(engine::Engine& engine, const std::string& tag) {
@@ -45,15 +39,13 @@ engine::BoxCollider& AddTagged(engine::Engine& engine, const std::string& tag) {
     return *collider;
 }
 
-// The main scene's level flow with a full-screen touch area over it, a level built from a bare
-// template, and the skater on a road laid in code.
+// The main scene's level flow with a full-screen touch area over it, and the level it builds
+// with the skater it spawns.
 class TouchControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content.Write("Levels/Level1", {{"name", "Level1"},
-                                        {"children", nlohmann::json::array({{{"name", "StartPoint"}},
-                                                                            {{"name", "ChestPoint"},
-                                                                             {"position", {0, 0, 40}}}})}});
+        testing::WritePlayableLevel(content, "Level1");
+        testing::WriteSpawnTemplates(content);
         engine::EngineConfig config;
         config.contentDir = content.dir();
         engine_ = std::make_unique<engine::Engine>(std::move(config));
@@ -81,11 +73,7 @@ protected:
         e.EndCreationBatch();
         e.Tick(kFrame);
         ASSERT_TRUE(game->levelBuilt());
-
-        scene.emplace(e);
-        scene->data = DataManager::instance.get();
-        scene->game = game;
-        testing::AddRoadAndSkater(*scene, testing::Line({0, 0, 0}, {0, 0, 100}, 11), {0, 0, 0});
+        ASSERT_TRUE(PlayerController::instance);
         Tick();
     }
 
@@ -107,7 +95,7 @@ protected:
         Tick(30);
         ASSERT_TRUE(game->isGameOn);
     }
-    [[nodiscard]] PlayerController& player() const { return *scene->player; }
+    [[nodiscard]] static PlayerController& player() { return *PlayerController::instance; }
     [[nodiscard]] engine::Engine& engine() const { return *engine_; }
 
     testing::TempContent content;
@@ -115,7 +103,6 @@ protected:
     GameController* game = nullptr;
     engine::GameObject* mainPanel = nullptr;
     engine::Animator* menuAC = nullptr;
-    std::optional<SkaterScene> scene;
 
 private:
     std::unique_ptr<engine::Engine> engine_;
