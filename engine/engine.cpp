@@ -42,6 +42,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    // The phases own the stand-ins whose worker threads post to the main-thread queue, so they go
+    // first, while the queue still exists.
+    tweenPhases_.clear();
     for (auto& slot : routines_) slot.handle.destroy();
     routines_.clear();
     live_.clear();

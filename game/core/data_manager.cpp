@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/field_codec.h"
 #include "engine/preferences.h"
+#include "game/services/analytic_event_handler.h"
 
 namespace game {
 namespace {
@@ -83,8 +84,8 @@ void DataManager::IncreaseMoney(int32_t amount) {
 }
 
 void DataManager::IncreaseLevel() {
-    // The analytics report of the finished level's time goes first, under the old level
-    // (AnalyticEventHandler::SendLevelTime, wired with analytics).
+    // The finished level's time is reported first, under the old level.
+    if (AnalyticEventHandler::instance) AnalyticEventHandler::instance->SendLevelTime();
     engine::Preferences& prefs = engine().preferences();
     prefs.SetInt(LEVEL_DATA, SaturatingAdd(prefs.GetInt(LEVEL_DATA, 0), 1));
     GetData();

@@ -1,5 +1,6 @@
 #include "game/core/game_controller.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
+#include "game/services/analytic_event_handler.h"
 #include "game/world/camera_controller.h"
 #include "game/world/path_getter.h"
 
@@ -48,6 +50,13 @@ constexpr const char* kChestTemplate = "Chest";
 }
 
 [[nodiscard]] std::string BonusNumberText(const std::string& name) { return name.substr(kBonusMarkerLength); }
+
+// A refused level takes along what its creation steps put beside it: the path objects of its
+// road pieces and of its main path are roots of their own.
+void DestroyRootsNotIn(engine::Engine& engine, const std::vector<std::shared_ptr<engine::GameObject>>& before) {
+    for (const std::shared_ptr<engine::GameObject>& root : engine.roots())
+        if (std::find(before.begin(), before.end(), root) == before.end()) engine.Destroy(*root);
+}
 
 }  // namespace
 
@@ -104,6 +113,12 @@ void GameController::StartNewLevel() {
         ReportBrokenLevel(name, index, "its template \"" + path + "\" does not load");
         return;
     }
+    // The same for the templates the level spawns.
+    for (const char* spawned : {kPlayerTemplate, kChestTemplate}) {
+        if (HasTemplateFile(engine().resources(), spawned)) continue;
+        ReportBrokenLevel(name, index, std::string("the template \"") + spawned + "\" is missing");
+        return;
+    }
     const std::shared_ptr<const engine::Prefab> player = engine().resources().LoadPrefab(kPlayerTemplate);
     const std::shared_ptr<const engine::Prefab> chest = engine().resources().LoadPrefab(kChestTemplate);
     if (!player || !chest) {
@@ -111,11 +126,12 @@ void GameController::StartNewLevel() {
                                            "\" does not load");
         return;
     }
-    engine::Ref<engine::GameObject> level = engine().Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
+    const std::vector<std::shared_ptr<engine::GameObject>> rootsBefore = engine().roots();
+    engine().Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
     const std::string problem = AssembleMainPath();
     engine::GameObject* chestPoint = engine().Find("ChestPoint");
     if (!problem.empty() || !chestPoint) {
-        if (level) engine().Destroy(*level);
+        DestroyRootsNotIn(engine(), rootsBefore);
         ReportBrokenLevel(name, index, problem.empty() ? "it has no \"ChestPoint\" object" : problem);
         return;
     }
@@ -192,7 +208,10 @@ void GameController::SetupBonusLevel(const platform::bezier::VertexPath& mainPat
 void GameController::StartGame() {
     if (isStartAnimated || !levelBuilt_) return;
     isStartAnimated = true;
-    // Analytics adds here: AnalyticEventHandler::instance->levelTime = 0, startLevelCounter = true.
+    if (AnalyticEventHandler* analytics = AnalyticEventHandler::instance.get()) {
+        analytics->levelTime = 0.0f;
+        analytics->startLevelCounter = true;
+    }
     if (mainPanel)
         if (auto* animator = mainPanel->GetComponent<engine::Animator>()) animator->SetTrigger("isRun");
     StartCoroutine(SetActiveStatus(mainPanel, kStartDelay, false));

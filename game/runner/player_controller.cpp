@@ -9,6 +9,7 @@
 #include "engine/trail_renderer.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
+#include "game/services/analytic_event_handler.h"
 #include "game/world/camera_controller.h"
 #include "game/world/chest_controller.h"
 #include "game/world/obs_controller.h"
@@ -251,7 +252,8 @@ void PlayerController::PlayCrashSound() {
 
 void PlayerController::ReportCrash() {
     if (UIController::instance) UIController::instance->GameOver();
-    // Analytics adds here: the failing obstacle's type, by name.
+    if (const ObsController* hit = LastObstacleController(); hit && AnalyticEventHandler::instance)
+        AnalyticEventHandler::instance->SendFailingObstacleToServer(ToString(hit->type));
 }
 
 void PlayerController::PlayFinishHaptic() { platform::haptics::Haptics::Device().NotificationSuccess(); }

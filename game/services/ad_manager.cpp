@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/field_codec.h"
 #include "engine/log.h"
+#include "game/services/analytic_event_handler.h"
 #include "platform/ads/ad_network.h"
 
 namespace game {
@@ -132,14 +133,14 @@ engine::Routine AdManager::WaitForBanner() {
 
 void AdManager::OnInterstitialClosed() {
     lastAdShownTime = GameClock();
-    // Analytics' adCountInterstitial is raised here.
+    if (AnalyticEventHandler::instance) ++AnalyticEventHandler::instance->adCountInterstitial;
     engine::Log::Info("#ADS interstitial closed. Last ad shown time updated");
 }
 
 void AdManager::OnRewardedVideoFinished(double /*amount*/, const std::string& /*name*/) {
     // What the player gets is decided by the routine that waits for the flag.
     deservedReward = true;
-    // Analytics' adCountRewarded is raised here.
+    if (AnalyticEventHandler::instance) ++AnalyticEventHandler::instance->adCountRewarded;
     engine::Log::Info("#ADS rewarded video finished");
 }
 

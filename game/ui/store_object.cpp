@@ -8,6 +8,7 @@
 #include "engine/field_codec.h"
 #include "engine/log.h"
 #include "game/core/data_manager.h"
+#include "game/services/analytic_event_handler.h"
 #include "game/services/store_manager.h"
 #include "game/ui/department_object.h"
 #include "game/world/user_configration.h"
@@ -17,6 +18,13 @@ namespace {
 
 constexpr int32_t kOwned = 1;
 constexpr const char* kFree = "0";
+
+// "Skin", "Heat" or "Skate", as analytics reports the kind.
+std::string_view TypeName(StoreObject::Type type) {
+    for (const auto& [value, name] : engine::EnumNames<StoreObject::Type>::values)
+        if (value == type) return name;
+    return {};
+}
 
 }  // namespace
 
@@ -68,7 +76,7 @@ bool StoreObject::Buy() {
 
     data->IncreaseMoney(-*cost);
     data->IncreaseGetItemData();
-    // The purchase report to analytics (the type's name and the index) goes here, once analytics exists.
+    if (AnalyticEventHandler::instance) AnalyticEventHandler::instance->SendGetItemCount(TypeName(type), index);
     if (StoreManager::instance) StoreManager::instance->UpdateMoneyText();
     engine().preferences().SetInt(ownershipKey(), kOwned);
     if (priceArea) priceArea->SetActive(false);

@@ -14,6 +14,8 @@
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/services/ad_manager.h"
+#include "game/services/analytic_event_handler.h"
+#include "game/services/analytics_manager.h"
 #include "game/ui/reward_box.h"
 #include "platform/haptics/haptics.h"
 
@@ -133,7 +135,7 @@ void UIController::SetUITexts() {
     moneyAmount = data->money;
     if (levelText) levelText->text = "LEVEL " + std::to_string(int64_t{levelIndex} + 1);
     if (menuMoneyText) menuMoneyText->text = std::to_string(moneyAmount);
-    // Analytics: AnalyticsManager::SendLog("currentLevel", levelIndex + 1), wired with analytics.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->SendLog("currentLevel", levelIndex + 1);
 }
 
 void UIController::SetMoney() {
@@ -187,7 +189,7 @@ void UIController::GameOver() {
 }
 
 void UIController::Success() {
-    // Analytics: AnalyticEventHandler::startLevelCounter = false, wired with analytics.
+    if (AnalyticEventHandler::instance) AnalyticEventHandler::instance->startLevelCounter = false;
     const DataManager* data = DataManager::instance.get();
     const bool dancesRemain = data && data->danceMaxIndex <= kLastOfferedDanceLimit;
     const bool danceLevel = (int64_t{levelIndex} + 1) % kDanceOfferEvery == 0;
@@ -264,7 +266,7 @@ engine::Routine UIController::WaitForRewarded(int32_t rewardType) {
         }
         case kRewardNewDance:
             GetNewDance();
-            // Analytics: AnalyticEventHandler::SendGetDanceCount(), wired with analytics.
+            if (AnalyticEventHandler::instance) AnalyticEventHandler::instance->SendGetDanceCount();
             break;
         case kRewardContinue:
             SetReward();

@@ -1,0 +1,123 @@
+#include "platform/analytics/analytics_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace platform::analytics {
+namespace {
+
+// Same slack as the engine's timers: a 0.5 s check asked for at 0 is over in the frame at 0.5 s.
+constexpr double kTimeSlack = 1e-6;
+
+std::unordered_map<const engine::Engine*, AnalyticsPlatform*>& Installed() {
+    static std::unordered_map<const engine::Engine*, AnalyticsPlatform*> installed;
+    return installed;
+}
+
+std::string StatusNames() {
+    std::string names;
+    for (DependencyStatus status : kAllDependencyStatuses)
+        names += (names.empty() ? "" : ", ") + std::string(ToString(status));
+    return names;
+}
+
+nlohmann::json ToJson(const LoggedEvent& event) {
+    nlohmann::json line = {{"event", event.name}, {"parameter", event.parameterName}};
+    std::visit([&line](const auto& value) { line["value"] = value; }, event.value);
+    return line;
+}
+
+}  // namespace
+
+AnalyticsOptions AnalyticsOptions::FromSettings(const engine::Settings& settings) {
+    AnalyticsOptions options;
+    const double delay = settings.GetNumber("analytics.checkDelay", options.checkDelay);
+    if (std::isfinite(delay) && delay >= 0.0)
+        options.checkDelay = delay;
+    else
+        engine::Log::Warning("Setting \"analytics.checkDelay\" must be a number of seconds of at least 0; using " +
+                             std::to_string(options.checkDelay));
+    if (settings.Has("analytics.dependencyStatus")) {
+        const std::string name = settings.GetString("analytics.dependencyStatus", ToString(options.status));
+        if (auto status = ParseDependencyStatus(name))
+            options.status = *status;
+        else
+            engine::Log::Warning("Setting \"analytics.dependencyStatus\" must be one of " + StatusNames() +
+                                 "; using " + std::string(ToString(options.status)));
+    }
+    options.eventsFile = settings.GetString("analytics.eventsFile");
+    return options;
+}
+
+AnalyticsPlatform& AnalyticsPlatform::For(engine::Engine& engine) {
+    auto& installed = Installed();
+    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
+    // The phase owns the platform, so it goes with the engine's phases.
+    std::shared_ptr<AnalyticsPlatform> platform(
+        new AnalyticsPlatform(engine, AnalyticsOptions::FromSettings(engine.settings())));
+    installed.emplace(&engine, platform.get());
+    engine.AddTweenPhase([platform] { platform->Update(); });
+    return *platform;
+}
+
+AnalyticsPlatform::~AnalyticsPlatform() { Installed().erase(&engine_); }
+
+void AnalyticsPlatform::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
+    pending_.push_back({engine_.time().elapsed + options_.checkDelay, std::move(onCompleted)});
+}
+
+void AnalyticsPlatform::Update() {
+    const double now = engine_.time().elapsed;
+    auto firstPending = std::stable_partition(pending_.begin(), pending_.end(), [now](const PendingCheck& check) {
+        return now + kTimeSlack >= check.due;
+    });
+    std::vector<PendingCheck> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstPending));
+    pending_.erase(pending_.begin(), firstPending);
+    for (const PendingCheck& check : due) Complete(check);
+}
+
+void AnalyticsPlatform::Complete(const PendingCheck& check) {
+    const DependencyStatus status = options_.status;
+    std::thread worker([this, &check, status] {
+        checkCompleted_.store(true);
+        if (check.onCompleted) check.onCompleted(status);
+    });
+    worker.join();
+}
+
+void AnalyticsPlatform::LogEvent(std::string_view name, std::string_view parameterName, std::string_view value) {
+    Record({std::string(name), std::string(parameterName), std::string(value)});
+}
+
+void AnalyticsPlatform::LogEvent(std::string_view name, std::string_view parameterName, int64_t value) {
+    Record({std::string(name), std::string(parameterName), value});
+}
+
+void AnalyticsPlatform::Record(LoggedEvent event) {
+    if (!options_.eventsFile.empty() && !fileFailed_) AppendToFile(event);
+    events_.push_back(std::move(event));
+}
+
+void AnalyticsPlatform::AppendToFile(const LoggedEvent& event) {
+    if (!file_.is_open()) file_.open(options_.eventsFile, std::ios::binary | std::ios::app);
+    if (file_) {
+        // Text that is not UTF-8 is written with replacement characters rather than not at all.
+        file_ << ToJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        file_.flush();
+    }
+    if (file_) return;
+    fileFailed_ = true;
+    engine::Log::Error("Analytics: cannot write the events file \"" + options_.eventsFile.string() +
+                       "\"; events are kept in memory only");
+}
+
+}  // namespace platform::analytics

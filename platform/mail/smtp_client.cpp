@@ -1,0 +1,114 @@
+#include "platform/mail/smtp_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "platform/mail/smtp_submission.h"
+
+namespace platform::mail {
+namespace {
+
+std::unordered_map<const engine::Engine*, SmtpClient*>& Installed() {
+    static std::unordered_map<const engine::Engine*, SmtpClient*> installed;
+    return installed;
+}
+
+// A DNS name, an IPv4 address, or an IPv6 address in brackets: nothing that could change the
+// URL the host is put into.
+[[nodiscard]] bool IsHost(std::string_view host) {
+    if (host.empty() || host.size() > 255) return false;
+    if (host.front() == '[')
+        return host.size() > 2 && host.back() == ']' &&
+               std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+               });
+    return std::ranges::all_of(host, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    });
+}
+
+void Check(const SmtpSettings& server, const MailMessage& message) {
+    if (server.host.empty()) throw SmtpException("no SMTP server host is set");
+    if (!IsHost(server.host)) throw SmtpException("the SMTP server host is not a host name or an IP address");
+    if (server.port < 1 || server.port > 65535)
+        throw SmtpException("the SMTP port " + std::to_string(server.port) + " is not a TCP port");
+    if (server.timeoutMs <= 0) throw SmtpException("the SMTP timeout must be more than 0 ms");
+    if (server.userName.empty()) throw SmtpException("no user name for the SMTP login");
+    if (server.password.empty())
+        throw SmtpException("no password for the SMTP login: set " +
+                            engine::Settings::SecretEnvironmentVariable(SmtpSettings::kPasswordSecret) +
+                            " or \"secrets\": {\"" + SmtpSettings::kPasswordSecret +
+                            "\": ...} in the user settings file");
+    if (const auto problem = message.Problem()) throw SmtpException(*problem);
+}
+
+}  // namespace
+
+SmtpClient& SmtpClient::For(engine::Engine& engine) {
+    auto& installed = Installed();
+    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
+    // The phase owns the client, so it goes with the engine's phases.
+    std::shared_ptr<SmtpClient> client(new SmtpClient(engine));
+    installed.emplace(&engine, client.get());
+    engine.AddTweenPhase([client] { client->Reap(); });
+    return *client;
+}
+
+SmtpClient::~SmtpClient() {
+    cancelled_ = true;
+    {
+        std::lock_guard lock(handOverMutex_);
+        open_ = false;
+    }
+    for (Worker& worker : workers_) worker.thread.join();
+    Installed().erase(&engine_);
+}
+
+void SmtpClient::SendAsync(const SmtpSettings& server, const MailMessage& message, std::string userToken,
+                           SendCompletedHandler onCompleted) {
+    Check(server, message);
+    if (!InitialiseSmtp()) throw SmtpException("the mail client could not be set up");
+    Worker& worker = workers_.emplace_back();
+    try {
+        worker.thread = std::thread(&SmtpClient::Run, this, std::ref(worker), server, message, std::move(userToken),
+                                    std::move(onCompleted));
+    } catch (const std::system_error& e) {
+        workers_.pop_back();
+        throw SmtpException(std::string("the send could not be started: ") + e.what());
+    }
+}
+
+std::size_t SmtpClient::sendsInFlight() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(workers_, [](const Worker& worker) { return !worker.ended.load(); }));
+}
+
+void SmtpClient::Run(Worker& worker, SmtpSettings server, MailMessage message, std::string userToken,
+                     SendCompletedHandler onCompleted) {
+    SendCompleted completed{std::move(userToken), Submit(server, message, cancelled_)};
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (open_)
+            engine_.PostToMainThread(
+                [this, onCompleted = std::move(onCompleted), completed = std::move(completed)] {
+                    if (onCompleted) onCompleted(*this, completed);
+                });
+    }
+    worker.ended = true;
+}
+
+void SmtpClient::Reap() {
+    workers_.remove_if([](Worker& worker) {
+        if (!worker.ended.load()) return false;
+        worker.thread.join();
+        return true;
+    });
+}
+
+}  // namespace platform::mail

@@ -1,0 +1,113 @@
+#include "platform/push/push_messaging.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+
+namespace platform::push {
+namespace {
+
+// Same slack as the engine's timers: a 1 s delay from 0 is over in the frame at 1 s.
+constexpr double kTimeSlack = 1e-6;
+constexpr int kTokenWords = 8;
+
+std::unordered_map<const engine::Engine*, PushMessaging*>& Installed() {
+    static std::unordered_map<const engine::Engine*, PushMessaging*> installed;
+    return installed;
+}
+
+// A generator of its own, seeded from the engine's seed, so that the game's random sequence is
+// the same with or without push messaging.
+std::string MakeDeviceToken(uint32_t seed) {
+    engine::Random random(seed);
+    std::string token = "sim-";
+    for (int i = 0; i < kTokenWords; ++i) {
+        char word[9];
+        std::snprintf(word, sizeof word, "%08x", random.Next());
+        token += word;
+    }
+    return token;
+}
+
+template <class Listener>
+bool AnyAlive(const std::vector<std::weak_ptr<Listener>>& listeners) {
+    for (const auto& listener : listeners)
+        if (!listener.expired()) return true;
+    return false;
+}
+
+}  // namespace
+
+PushOptions PushOptions::FromSettings(const engine::Settings& settings) {
+    PushOptions options;
+    const double delay = settings.GetNumber("push.tokenDelay", options.tokenDelay);
+    if (std::isfinite(delay) && delay >= 0.0)
+        options.tokenDelay = delay;
+    else
+        engine::Log::Warning("Setting \"push.tokenDelay\" must be a number of seconds of at least 0; using " +
+                             std::to_string(options.tokenDelay));
+    return options;
+}
+
+PushMessaging& PushMessaging::For(engine::Engine& engine) {
+    auto& installed = Installed();
+    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
+    // The phase owns the platform, so it goes with the engine's phases.
+    std::shared_ptr<PushMessaging> platform(new PushMessaging(engine, PushOptions::FromSettings(engine.settings()),
+                                                              MakeDeviceToken(engine.config().seed)));
+    installed.emplace(&engine, platform.get());
+    engine.AddTweenPhase([platform] { platform->Update(); });
+    return *platform;
+}
+
+PushMessaging::~PushMessaging() { Installed().erase(&engine_); }
+
+void PushMessaging::SubscribeTokenReceived(std::weak_ptr<TokenReceivedListener> listener) {
+    if (!token_.empty()) PostToken(listener);
+    tokenListeners_.push_back(std::move(listener));
+    if (registrationStarted_) return;
+    registrationStarted_ = true;
+    registrationDue_ = engine_.time().elapsed + options_.tokenDelay;
+}
+
+void PushMessaging::SubscribeMessageReceived(std::weak_ptr<MessageReceivedListener> listener) {
+    messageListeners_.push_back(std::move(listener));
+}
+
+void PushMessaging::DeliverToken(std::string token) {
+    registrationStarted_ = true;
+    HandOut(std::move(token));
+}
+
+bool PushMessaging::DeliverMessage(std::string from) {
+    if (!AnyAlive(messageListeners_)) return false;
+    const MessageReceivedEventArgs e{PushMessage{std::move(from)}};
+    for (const auto& listener : messageListeners_)
+        engine_.PostToMainThread([this, listener, e] {
+            if (auto target = listener.lock()) target->OnMessageReceived(*this, e);
+        });
+    return true;
+}
+
+void PushMessaging::HandOut(std::string token) {
+    registrationDue_.reset();
+    token_ = std::move(token);
+    for (const auto& listener : tokenListeners_) PostToken(listener);
+}
+
+void PushMessaging::PostToken(const std::weak_ptr<TokenReceivedListener>& listener) {
+    engine_.PostToMainThread([this, listener, e = TokenReceivedEventArgs{token_}] {
+        if (auto target = listener.lock()) target->OnTokenReceived(*this, e);
+    });
+}
+
+void PushMessaging::Update() {
+    if (registrationDue_ && engine_.time().elapsed + kTimeSlack >= *registrationDue_) HandOut(deviceToken_);
+}
+
+}  // namespace platform::push

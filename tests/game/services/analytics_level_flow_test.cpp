@@ -1,0 +1,91 @@
+// One launch through the real level flow and interface, as the main scene wires them: what the
+// analytics file holds at the end.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/core/data_manager.h"
+#include "game/core/game_controller.h"
+#include "game/services/analytic_event_handler.h"
+#include "game/ui/ui_controller.h"
+#include "tests/game/core/playable_level.h"
+#include "tests/game/services/analytics_harness.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+using Lines = std::vector<std::string>;
+
+constexpr float kGameFrame = 1 / 60.f;
+
+class AnalyticsLevelFlowTest : public testing::AnalyticsTest {
+protected:
+    AnalyticsLevelFlowTest() {
+        for (const char* name : {"Level1", "Level2"}) testing::WritePlayableLevel(content, name);
+        testing::WriteSpawnTemplates(content);
+        content.Write("Config/Colors", json{{"defaultWayAroundColor", "#336699"},
+                                            {"defaultWayMiddleColor", "#663399"},
+                                            {"bonusWayAroundColors", json::array()},
+                                            {"bonusWayMiddleColors", json::array()}});
+        content.Write("Materials/WayAround", json{{"color", {1, 1, 1, 1}}});
+        content.Write("Materials/WayMiddle", json{{"color", {1, 1, 1, 1}}});
+        content.Write(
+            "Scenes/Main",
+            json{{"objects",
+                  {{{"name", "DataManager"}, {"components", {{{"type", "DataManager"}}}}},
+                   {{"name", "Analytics"},
+                    {"components", {{{"type", "AnalyticsManager"}}, {{"type", "AnalyticEventHandler"}}}}},
+                   {{"name", "LevelManager"}, {"components", {{{"type", "LevelManager"}}}}},
+                   {{"name", "GameController"},
+                    {"components",
+                     {{{"type", "GameController"},
+                       {"mainPanel", "Canvas/MainPanel"},
+                       {"colorConfigurator", "Config/Colors"},
+                       {"wayMaterials", {"Materials/WayAround", "Materials/WayMiddle"}}}}}},
+                   {{"name", "UIController"}, {"components", {{{"type", "UIController"}}}}},
+                   {{"name", "Canvas"},
+                    {"children",
+                     {{{"name", "MainPanel"},
+                       {"components",
+                        {{{"type", "Animator"},
+                          {"states", {"Shown", "Away"}},
+                          {"transitions", {{{"from", "Shown"}, {"to", "Away"}, {"trigger", "isRun"}}}}}}}}}}}}}});
+        MakeEngine();
+    }
+};
+
+TEST_F(AnalyticsLevelFlowTest, ALevelWonClaimedAndQuitLeavesItsEventsInOrder) {
+    RunFor(2.0, kGameFrame);  // the menu's first level went out before the check had passed
+    ASSERT_TRUE(GameController::instance->levelBuilt());
+    AnalyticEventHandler& handler = *AnalyticEventHandler::instance;
+    handler.levelTime = 99.0f;
+    EXPECT_FALSE(handler.startLevelCounter);
+
+    GameController::instance->StartGame();
+    EXPECT_TRUE(handler.startLevelCounter);
+    EXPECT_FLOAT_EQ(handler.levelTime, 0.0f) << "the first touch starts the timer from zero";
+    RunFor(12.9, kGameFrame);
+    UIController::instance->Success();
+    RunFor(3.0, kGameFrame);
+    UIController::instance->ClaimMoney();  // claims, advances the level and reloads
+    RunFor(1.0, kGameFrame);
+    ASSERT_EQ(DataManager::instance->level, 1);
+    GameController::instance->StartGame();
+    RunFor(4.0, kGameFrame);
+    engine().Quit();
+
+    // The reloaded menu sends the new level (the claim's frame had no physics step in which the old
+    // menu could notice the change first).
+    EXPECT_EQ(Sent(), (Lines{"UsersActivities 0_LevelTime=12", "UsersActivities currentLevel=2",
+                             "UsersActivities ShownInterstitial=0", "UsersActivities ShownRewarded=0",
+                             "UsersActivities QuitingLevel=1"}))
+        << ::testing::PrintToString(log.Texts());
+    EXPECT_NEAR(handler.levelTime, 4.0f, 1e-3f) << "the second level's timer started anew";
+}
+
+}  // namespace
+}  // namespace game
