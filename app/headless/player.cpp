@@ -13,6 +13,7 @@
 #include "engine/ui_text.h"
 #include "platform/ads/ad_kind.h"
 #include "platform/ads/ad_network.h"
+#include "platform/push/push_messaging.h"
 
 namespace headless {
 namespace {
@@ -86,6 +87,13 @@ bool ScriptPlayer::Apply(const ScriptEvent& e) {
                                                           : engine::NetworkReachability::NotReachable;
     } else if (verb == "ad") {
         return ApplyAd(e);
+    } else if (verb == "push") {
+        auto& push = platform::push::PushMessaging::For(engine_);
+        if (e.args[0] == "token") {
+            push.DeliverToken(e.args[1]);
+        } else if (!push.DeliverMessage(e.args[1])) {
+            return Fail(e, "nothing is subscribed to push messages");
+        }
     } else {
         std::string why;
         engine::GameObject* object = ResolveTarget(engine_, e.args[0], why);

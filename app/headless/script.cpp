@@ -26,6 +26,7 @@ constexpr VerbRule kVerbs[] = {
     {"quit", 0, 0, "quit"},
     {"ad", 2, 3, "ad rewarded finish|skip, ad interstitial close or ad KIND fill on|off"},
     {"net", 1, 1, "net on|off"},
+    {"push", 2, 2, "push token TEXT or push message SENDER"},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -56,6 +57,8 @@ std::optional<std::string> CheckArgs(const ScriptEvent& e, const VerbRule& rule)
             if (!ParseNumber(a, v)) return "\"" + a + "\" is not a number";
     }
     if (e.verb == "focus" && e.args[0] != "lost" && e.args[0] != "gained") return "expected \"focus lost|gained\"";
+    if (e.verb == "push" && e.args[0] != "token" && e.args[0] != "message")
+        return std::string("expected \"") + rule.usage + "\"";
     if (e.verb == "net" && e.args[0] != "on" && e.args[0] != "off") return "expected \"net on|off\"";
     if (e.verb == "ad" && !IsAdEvent(e.args)) return std::string("expected \"") + rule.usage + "\"";
     return std::nullopt;

@@ -62,6 +62,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"1 ad popup fill on\n", 1,
          "expected \"ad rewarded finish|skip, ad interstitial close or ad KIND fill on|off\""},
         {"1 net maybe\n", 1, "expected \"net on|off\""},
+        {"1 push ping x\n", 1, "expected \"push token TEXT or push message SENDER\""},
     };
     for (const auto& c : cases) {
         std::optional<ScriptError> error;
