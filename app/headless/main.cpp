@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
                                 .seed = options->seed,
                                 .platform = options->platform,
                                 .settings = std::move(*settings)};
+    if (!options->events.empty()) config.settings.Set("analytics.eventsFile", options->events);
     if (!options->platformGiven)
         if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
     engine::Engine engine(std::move(config));

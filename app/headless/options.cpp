@@ -7,7 +7,7 @@ namespace headless {
 const char* const kUsage =
     "usage: gravelkid-headless [--content DIR] [--prefs FILE] [--platform android|iphone|other]\n"
     "                          [--seed N] [--dt SECONDS] [--until SECONDS] [--script FILE|-] [--scene NAME]\n"
-    "                          [--ads auto|manual]";
+    "                          [--ads auto|manual] [--events FILE]";
 
 std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
     if (name == "android") return engine::RuntimePlatform::Android;
@@ -70,6 +70,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--scene") {
             if (!(v = value())) return std::nullopt;
             o.scene = *v;
+        } else if (flag == "--events") {
+            if (!(v = value())) return std::nullopt;
+            o.events = *v;
         } else if (flag == "--ads") {
             if (!(v = value())) return std::nullopt;
             if (*v != "auto" && *v != "manual") return bad(*v, "auto or manual");

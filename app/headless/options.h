@@ -21,6 +21,7 @@ struct Options {
     double until = 60.0;
     std::string script;  // a file, "-" for standard input, empty for none
     std::string scene;   // empty: the start-up scene from the settings
+    std::string events;  // analytics events as JSON lines; empty: the settings' file
     bool adsAuto = false;  // every shown ad runs its length and closes by itself
 };
 
