@@ -1,5 +1,7 @@
 // gravelkid-headless: the game with no window, driven by a timed script (see README.md).
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -73,10 +75,13 @@ int main(int argc, char** argv) {
 
     headless::ScriptPlayer player(engine, std::move(events));
     const auto dt = static_cast<float>(options->dt);
+    const auto start = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
         if (!player.ApplyDue()) return 2;
         if (engine.quitRequested()) break;
         engine.Tick(dt);
+        if (options->realtime)
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(engine.time().elapsed));
     }
     engine.preferences().Commit();
     return 0;

@@ -7,7 +7,7 @@ namespace headless {
 const char* const kUsage =
     "usage: gravelkid-headless [--content DIR] [--prefs FILE] [--platform android|iphone|other]\n"
     "                          [--seed N] [--dt SECONDS] [--until SECONDS] [--script FILE|-] [--scene NAME]\n"
-    "                          [--ads auto|manual] [--events FILE]";
+    "                          [--ads auto|manual] [--events FILE] [--realtime]";
 
 std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
     if (name == "android") return engine::RuntimePlatform::Android;
@@ -70,6 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--scene") {
             if (!(v = value())) return std::nullopt;
             o.scene = *v;
+        } else if (flag == "--realtime") {
+            o.realtime = true;
         } else if (flag == "--events") {
             if (!(v = value())) return std::nullopt;
             o.events = *v;

@@ -22,7 +22,8 @@ struct Options {
     std::string script;  // a file, "-" for standard input, empty for none
     std::string scene;   // empty: the start-up scene from the settings
     std::string events;  // analytics events as JSON lines; empty: the settings' file
-    bool adsAuto = false;  // every shown ad runs its length and closes by itself
+    bool adsAuto = false;
+    bool realtime = false;  // keep game time with the wall clock (for peers on the network)  // every shown ad runs its length and closes by itself
 };
 
 // Parses argv; on a bad option returns nullopt with a one-line message.

@@ -133,7 +133,11 @@ void ScriptPlayer::Inspect(const ScriptEvent& e, engine::GameObject& object) {
     else if (auto* field = object.GetComponent<engine::InputField>())
         line += " text=" + Quoted(field->text());
     if (auto* image = object.GetComponent<engine::Image>()) line += " fill=" + Format("%.3f", image->fillAmount());
-    if (!object.GetComponent<engine::RectTransform>()) {
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+        engine::Rect r = rect->ScreenRect();
+        line += " rect=" + Format("%.0f", r.x) + "," + Format("%.0f", r.y) + "," + Format("%.0f", r.width) + "," +
+                Format("%.0f", r.height);
+    } else {
         engine::Vector3 p = object.transform().position();
         line += " position=" + Format("%.3f", p.x) + "," + Format("%.3f", p.y) + "," + Format("%.3f", p.z);
     }

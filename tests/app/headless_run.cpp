@@ -28,10 +28,10 @@ HeadlessRun::~HeadlessRun() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-RunResult HeadlessRun::Run(const std::string& script, const std::string& arguments) {
+RunResult HeadlessRun::Run(const std::string& script, const std::string& arguments, const std::string& environment) {
     std::ofstream(dir_ / "script.txt") << script;
     // Paths are ours (a temp folder and the build folder), so quoting them is enough here.
-    std::string command = "'" + PlayerBinary().string() + "' --prefs '" + prefs().string() + "' --script '" +
+    std::string command = environment + " '" + PlayerBinary().string() + "' --prefs '" + prefs().string() + "' --script '" +
                           (dir_ / "script.txt").string() + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");

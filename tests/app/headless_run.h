@@ -20,8 +20,9 @@ public:
 
     [[nodiscard]] std::filesystem::path prefs() const { return dir_ / "prefs.json"; }
     [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
-    // Writes the script and runs the player with it and the extra arguments.
-    RunResult Run(const std::string& script, const std::string& arguments = "");
+    // Writes the script and runs the player with it and the extra arguments; `environment` is
+    // put before the command ("NAME=value ...").
+    RunResult Run(const std::string& script, const std::string& arguments = "", const std::string& environment = "");
     [[nodiscard]] std::string ReadPrefs() const;
 
 private:
