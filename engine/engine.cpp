@@ -430,6 +430,11 @@ void Engine::Quit() {
     quit_ = true;
 }
 
+void Engine::DrawGizmos() {
+    gizmos_->Clear();
+    ForEachLive([this](Component& c) { c.OnDrawGizmos(*gizmos_); });
+}
+
 void Engine::PostToMainThread(std::function<void()> work) {
     std::lock_guard lock(mainThreadMutex_);
     mainThreadQueue_.push_back(std::move(work));

@@ -110,6 +110,10 @@ public:
     void Quit();
     [[nodiscard]] bool quitRequested() const { return quit_; }
 
+    // Editor-only drawing: asks every live component for its gizmos, kept in gizmos() until the
+    // next call. A front-end calls it when it shows them.
+    void DrawGizmos();
+
     // Work handed over by other threads; runs on the main thread at the next frame.
     void PostToMainThread(std::function<void()> work);
 

@@ -180,8 +180,8 @@ TEST_F(PathGetterTest, TheMainPathIsBuiltOnceAndDrawnAsRedSpheresAtItsVertices) 
     EXPECT_EQ(getter.mainPath, built);
     EXPECT_EQ(Vertices(*getter.mainPath), vertices);
 
-    engine::Gizmos gizmos;
-    getter.OnDrawGizmos(gizmos);
+    engine.DrawGizmos();
+    const engine::Gizmos& gizmos = engine.gizmos();
     ASSERT_EQ(gizmos.spheres().size(), vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_EQ(gizmos.spheres()[i].center, vertices[i]);
@@ -191,9 +191,10 @@ TEST_F(PathGetterTest, TheMainPathIsBuiltOnceAndDrawnAsRedSpheresAtItsVertices) 
 
     engine::Engine fresh;
     engine::LogCapture quiet;
-    engine::Gizmos none;
-    fresh.CreateGameObject("StartPoint").AddComponent<PathGetter>()->OnDrawGizmos(none);
-    EXPECT_TRUE(none.spheres().empty());
+    fresh.CreateGameObject("StartPoint").AddComponent<PathGetter>();
+    fresh.Tick(1 / 60.f);
+    fresh.DrawGizmos();
+    EXPECT_TRUE(fresh.gizmos().spheres().empty());
 }
 
 }  // namespace
