@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-using ObjectSpec = JsonPrefab::ObjectSpec;
-using ComponentSpec = JsonPrefab::ComponentSpec;
+using ObjectPlan = JsonPrefab::ObjectPlan;
+using ComponentPlan = JsonPrefab::ComponentPlan;
 
 constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
                                                          "rotation", "scale", "components", "children"};
@@ -34,7 +34,7 @@ void ReadOptional(const json& object, std::string_view key, V& out, LoadContext&
     ReadField(*it, out, ctx);
 }
 
-std::optional<ComponentSpec> ParseComponent(const json& j, std::size_t index,
+std::optional<ComponentPlan> ParseComponent(const json& j, std::size_t index,
                                             std::vector<std::shared_ptr<Component>>& scratch, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.Fail("expected a component {\"type\": ...}");
@@ -47,17 +47,17 @@ std::optional<ComponentSpec> ParseComponent(const json& j, std::size_t index,
         ctx.Fail("missing \"type\"");
         return std::nullopt;
     }
-    ComponentSpec spec{index, nullptr, std::nullopt, {}};
+    ComponentPlan plan{index, nullptr, std::nullopt, {}};
     {
         auto step = ctx.Enter(typeKeyName);
         std::string typeName;
         if (!ReadField(*typeKey, typeName, ctx)) return std::nullopt;
-        spec.type = TypeRegistry::Global().Find(typeName);
-        if (!spec.type) {
+        plan.type = TypeRegistry::Global().Find(typeName);
+        if (!plan.type) {
             ctx.Fail("unknown component type \"" + typeName + "\"");
             return std::nullopt;
         }
-        if (!spec.type->create) {
+        if (!plan.type->create) {
             ctx.Fail(typeName + " cannot be added from content");
             return std::nullopt;
         }
@@ -65,22 +65,22 @@ std::optional<ComponentSpec> ParseComponent(const json& j, std::size_t index,
     for (const auto& [key, value] : j.items()) {
         if (key == typeKeyName) continue;
         auto step = ctx.Enter(key);
-        if (const FieldInfo* field = spec.type->FindField(key)) {
-            spec.fields.emplace_back(field, value);
+        if (const FieldInfo* field = plan.type->FindField(key)) {
+            plan.fields.emplace_back(field, value);
         } else if (key == "enabled") {
             bool enabled = true;
-            if (ReadField(value, enabled, ctx)) spec.enabled = enabled;
+            if (ReadField(value, enabled, ctx)) plan.enabled = enabled;
         } else {
-            ctx.Fail(spec.type->name + " has no field \"" + key + "\"");
+            ctx.Fail(plan.type->name + " has no field \"" + key + "\"");
         }
     }
-    scratch.push_back(spec.type->create());
-    return spec;
+    scratch.push_back(plan.type->create());
+    return plan;
 }
 
 // Checks one object's own keys and components, makes scratch instances of the components for the
 // field pass, and goes on with the children. The object's node is added before its children's.
-void ParseObject(const json& j, const std::string& parentPath, bool templateRoot, ObjectSpec& spec,
+void ParseObject(const json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan,
                  LoadContext& ctx) {
     for (const auto& [key, value] : j.items())
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
@@ -90,16 +90,16 @@ void ParseObject(const json& j, const std::string& parentPath, bool templateRoot
     if (!j.contains("name"))
         ctx.Fail("missing \"name\"");
     else
-        ReadOptional(j, "name", spec.name, ctx);
-    spec.path = templateRoot ? "" : ChildPath(parentPath, spec.name);
-    ReadOptional(j, "tag", spec.tag, ctx);
-    ReadOptional(j, "active", spec.active, ctx);
-    ReadOptional(j, "position", spec.position, ctx);
-    ReadOptional(j, "rotation", spec.rotation, ctx);
-    ReadOptional(j, "scale", spec.scale, ctx);
+        ReadOptional(j, "name", plan.name, ctx);
+    plan.path = templateRoot ? "" : ChildPath(parentPath, plan.name);
+    ReadOptional(j, "tag", plan.tag, ctx);
+    ReadOptional(j, "active", plan.active, ctx);
+    ReadOptional(j, "position", plan.position, ctx);
+    ReadOptional(j, "rotation", plan.rotation, ctx);
+    ReadOptional(j, "scale", plan.scale, ctx);
     if (j.contains("layer")) {
         auto step = ctx.Enter("layer");
-        if (ReadField(j.at("layer"), spec.layer, ctx) && (spec.layer < 0 || spec.layer >= kLayerCount))
+        if (ReadField(j.at("layer"), plan.layer, ctx) && (plan.layer < 0 || plan.layer >= kLayerCount))
             ctx.Fail("expected a layer from 0 to " + std::to_string(kLayerCount - 1));
     }
 
@@ -110,10 +110,10 @@ void ParseObject(const json& j, const std::string& parentPath, bool templateRoot
         for (std::size_t i = 0; components->is_array() && i < components->size(); ++i) {
             auto at = ctx.Enter(i);
             if (auto component = ParseComponent((*components)[i], i, scratch, ctx))
-                spec.components.push_back(std::move(*component));
+                plan.components.push_back(std::move(*component));
         }
     }
-    ctx.AddNode({spec.path, nullptr, std::move(scratch)});
+    ctx.AddNode({plan.path, nullptr, std::move(scratch)});
 
     if (auto children = j.find("children"); children != j.end()) {
         auto step = ctx.Enter("children");
@@ -125,20 +125,20 @@ void ParseObject(const json& j, const std::string& parentPath, bool templateRoot
                 ctx.Fail("expected an object");
                 continue;
             }
-            ObjectSpec childSpec;
-            childSpec.index = i;
-            ParseObject(child, spec.path, false, childSpec, ctx);
-            spec.children.push_back(std::move(childSpec));
+            ObjectPlan childPlan;
+            childPlan.index = i;
+            ParseObject(child, plan.path, false, childPlan, ctx);
+            plan.children.push_back(std::move(childPlan));
         }
     }
 }
 
 // Reads every field of the object and its children into the components of their nodes, which
 // are taken in the order ParseObject (or CreateObject) added them.
-void ReadFields(const ObjectSpec& spec, std::size_t& nodeIndex, LoadContext& ctx) {
+void ReadFields(const ObjectPlan& plan, std::size_t& nodeIndex, LoadContext& ctx) {
     LoadContext::Node& node = ctx.node(nodeIndex++);
-    for (std::size_t k = 0; k < spec.components.size(); ++k) {
-        const ComponentSpec& component = spec.components[k];
+    for (std::size_t k = 0; k < plan.components.size(); ++k) {
+        const ComponentPlan& component = plan.components[k];
         Component& target = *node.components[k];
         auto inComponents = ctx.Enter("components");
         auto atComponent = ctx.Enter(component.index);
@@ -147,31 +147,31 @@ void ReadFields(const ObjectSpec& spec, std::size_t& nodeIndex, LoadContext& ctx
             field->read(target, value, ctx);
         }
     }
-    for (const ObjectSpec& child : spec.children) {
+    for (const ObjectPlan& child : plan.children) {
         auto inChildren = ctx.Enter("children");
         auto atChild = ctx.Enter(child.index);
         ReadFields(child, nodeIndex, ctx);
     }
 }
 
-GameObject& CreateObject(Engine& engine, const ObjectSpec& spec, Transform* parent, LoadContext& ctx) {
-    GameObject& object = engine.CreateGameObject(spec.name, parent);
-    object.tag = spec.tag;
-    object.layer = spec.layer;
+GameObject& CreateObject(Engine& engine, const ObjectPlan& plan, Transform* parent, LoadContext& ctx) {
+    GameObject& object = engine.CreateGameObject(plan.name, parent);
+    object.tag = plan.tag;
+    object.layer = plan.layer;
     Transform& transform = object.transform();
-    transform.SetLocalPosition(spec.position);
-    transform.SetLocalRotation(spec.rotation);
-    transform.SetLocalScale(spec.scale);
-    if (!spec.active) object.SetActive(false);
+    transform.SetLocalPosition(plan.position);
+    transform.SetLocalRotation(plan.rotation);
+    transform.SetLocalScale(plan.scale);
+    if (!plan.active) object.SetActive(false);
     std::vector<std::shared_ptr<Component>> components;
-    for (const ComponentSpec& componentSpec : spec.components) {
-        std::shared_ptr<Component> component = componentSpec.type->create();
-        if (componentSpec.enabled) component->enabled = *componentSpec.enabled;
+    for (const ComponentPlan& componentPlan : plan.components) {
+        std::shared_ptr<Component> component = componentPlan.type->create();
+        if (componentPlan.enabled) component->enabled = *componentPlan.enabled;
         object.AddComponent(component);
         components.push_back(std::move(component));
     }
-    ctx.AddNode({spec.path, &object, std::move(components)});
-    for (const ObjectSpec& child : spec.children) CreateObject(engine, child, &transform, ctx);
+    ctx.AddNode({plan.path, &object, std::move(components)});
+    for (const ObjectPlan& child : plan.children) CreateObject(engine, child, &transform, ctx);
     return object;
 }
 
@@ -227,10 +227,10 @@ int JsonPrefab::Check(Resources& resources, std::string file, const json& docume
     // The dry run: every field read into the scratch components, references checked by path.
     std::size_t nodeIndex = 0;
     if (kind_ == Kind::Template) {
-        for (const ObjectSpec& root : roots_) ReadFields(root, nodeIndex, ctx);
+        for (const ObjectPlan& root : roots_) ReadFields(root, nodeIndex, ctx);
     } else {
         auto inObjects = ctx.Enter("objects");
-        for (const ObjectSpec& root : roots_) {
+        for (const ObjectPlan& root : roots_) {
             auto at = ctx.Enter(root.index);
             ReadFields(root, nodeIndex, ctx);
         }
@@ -259,10 +259,10 @@ Ref<GameObject> JsonPrefab::Instantiate(Engine& engine, Vector3 position, Quater
 void JsonPrefab::BuildScene(Engine& engine) const {
     LoadContext ctx(engine.resources(), file_);
     CreationBatch batch(engine);
-    for (const ObjectSpec& root : roots_) CreateObject(engine, root, nullptr, ctx);
+    for (const ObjectPlan& root : roots_) CreateObject(engine, root, nullptr, ctx);
     std::size_t nodeIndex = 0;
     auto inObjects = ctx.Enter("objects");
-    for (const ObjectSpec& root : roots_) {
+    for (const ObjectPlan& root : roots_) {
         auto at = ctx.Enter(root.index);
         ReadFields(root, nodeIndex, ctx);
     }

@@ -44,13 +44,13 @@ public:
     enum class Kind { Template, Scene };
 
     // The checked form of one component and one object; `index` is the place in its JSON array.
-    struct ComponentSpec {
+    struct ComponentPlan {
         std::size_t index = 0;
         const TypeInfo* type = nullptr;
         std::optional<bool> enabled;
         std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
     };
-    struct ObjectSpec {
+    struct ObjectPlan {
         std::size_t index = 0;
         std::string path;  // as references name it
         std::string name;
@@ -60,8 +60,8 @@ public:
         Vector3 position{0.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 scale{1.0f};
-        std::vector<ComponentSpec> components;
-        std::vector<ObjectSpec> children;
+        std::vector<ComponentPlan> components;
+        std::vector<ObjectPlan> children;
     };
 
     JsonPrefab(std::string path, Kind kind);
@@ -79,7 +79,7 @@ private:
     Kind kind_;
     std::string file_;
     bool checked_ = false;
-    std::vector<ObjectSpec> roots_;
+    std::vector<ObjectPlan> roots_;
 };
 
 }  // namespace engine
