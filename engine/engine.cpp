@@ -42,9 +42,10 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // The phases own the stand-ins whose worker threads post to the main-thread queue, so they go
-    // first, while the queue still exists.
+    // The services' worker threads post to the main-thread queue, so they go first, after the
+    // phases that call into them.
     tweenPhases_.clear();
+    services_.clear();
     for (auto& slot : routines_) slot.handle.destroy();
     routines_.clear();
     live_.clear();

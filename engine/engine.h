@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,15 @@ public:
     // Extra per-frame phases of the layers above (tweens run after routines, before LateUpdate).
     void AddTweenPhase(std::function<void()> phase);
 
+    // One T per engine for the layers above (the SDK stand-ins), made by `make` on first use and
+    // ended with the engine, after its phases and before its main-thread queue.
+    template <class T, class Make>
+    T& Service(Make&& make) {
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<T>(make());
+        return *static_cast<T*>(slot.get());
+    }
+
     // Creation batches: components added inside one get their creation steps together at the
     // end, after every field has been set, in the order they were added (hierarchy order for a
     // loader that builds depth first). Batches nest; the outermost end runs them.
@@ -187,6 +198,7 @@ private:
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeCounter_ = 0;
     std::vector<std::function<void()>> tweenPhases_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;

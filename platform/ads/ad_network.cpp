@@ -1,7 +1,6 @@
 #include "platform/ads/ad_network.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -13,11 +12,6 @@ namespace {
 // Same slack as the engine's timers: a 2 s delay from 0 is over in the frame at 2 s.
 constexpr double kTimeSlack = 1e-6;
 constexpr const char* kConsentKey = "result_gdpr_sdk";
-
-std::unordered_map<const engine::Engine*, AdNetwork*>& Installed() {
-    static std::unordered_map<const engine::Engine*, AdNetwork*> installed;
-    return installed;
-}
 
 double ReadSeconds(const engine::Settings& settings, std::string_view key, double fallback) {
     const double value = settings.GetNumber(key, fallback);
@@ -37,16 +31,14 @@ AdTimings AdTimings::FromSettings(const engine::Settings& settings) {
 }
 
 AdNetwork& AdNetwork::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // The phase owns the network, so it goes with the engine's phases.
-    std::shared_ptr<AdNetwork> network(new AdNetwork(engine, AdTimings::FromSettings(engine.settings())));
-    installed.emplace(&engine, network.get());
-    engine.AddTweenPhase([network] { network->Update(); });
-    return *network;
+    return engine.Service<AdNetwork>([&engine] {
+        auto* network = new AdNetwork(engine, AdTimings::FromSettings(engine.settings()));
+        engine.AddTweenPhase([network] { network->Update(); });
+        return network;
+    });
 }
 
-AdNetwork::~AdNetwork() { Installed().erase(&engine_); }
+AdNetwork::~AdNetwork() = default;
 
 double AdNetwork::Now() const { return engine_.time().elapsed; }
 

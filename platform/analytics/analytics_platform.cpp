@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +16,6 @@ namespace {
 
 // Same slack as the engine's timers: a 0.5 s check asked for at 0 is over in the frame at 0.5 s.
 constexpr double kTimeSlack = 1e-6;
-
-std::unordered_map<const engine::Engine*, AnalyticsPlatform*>& Installed() {
-    static std::unordered_map<const engine::Engine*, AnalyticsPlatform*> installed;
-    return installed;
-}
 
 std::string StatusNames() {
     std::string names;
@@ -59,17 +53,14 @@ AnalyticsOptions AnalyticsOptions::FromSettings(const engine::Settings& settings
 }
 
 AnalyticsPlatform& AnalyticsPlatform::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // The phase owns the platform, so it goes with the engine's phases.
-    std::shared_ptr<AnalyticsPlatform> platform(
-        new AnalyticsPlatform(engine, AnalyticsOptions::FromSettings(engine.settings())));
-    installed.emplace(&engine, platform.get());
-    engine.AddTweenPhase([platform] { platform->Update(); });
-    return *platform;
+    return engine.Service<AnalyticsPlatform>([&engine] {
+        auto* platform = new AnalyticsPlatform(engine, AnalyticsOptions::FromSettings(engine.settings()));
+        engine.AddTweenPhase([platform] { platform->Update(); });
+        return platform;
+    });
 }
 
-AnalyticsPlatform::~AnalyticsPlatform() { Installed().erase(&engine_); }
+AnalyticsPlatform::~AnalyticsPlatform() = default;
 
 void AnalyticsPlatform::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
     pending_.push_back({engine_.time().elapsed + options_.checkDelay, std::move(onCompleted)});

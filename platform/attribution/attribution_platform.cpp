@@ -1,7 +1,6 @@
 #include "platform/attribution/attribution_platform.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -11,11 +10,6 @@ namespace {
 
 constexpr std::size_t kAppTokenLength = 12;
 constexpr std::size_t kEventTokenLength = 6;
-
-std::unordered_map<const engine::Engine*, AttributionPlatform*>& Installed() {
-    static std::unordered_map<const engine::Engine*, AttributionPlatform*> installed;
-    return installed;
-}
 
 bool IsToken(std::string_view token, std::size_t length) noexcept {
     if (token.size() != length) return false;
@@ -43,17 +37,10 @@ engine::LogLevel EngineLevel(AttributionLogLevel level) noexcept {
 }  // namespace
 
 AttributionPlatform& AttributionPlatform::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // Nothing to do per frame: the phase is only there to own the platform, so that it goes
-    // with the engine.
-    std::shared_ptr<AttributionPlatform> platform(new AttributionPlatform(engine));
-    installed.emplace(&engine, platform.get());
-    engine.AddTweenPhase([platform] {});
-    return *platform;
+    return engine.Service<AttributionPlatform>([&engine] { return new AttributionPlatform(engine); });
 }
 
-AttributionPlatform::~AttributionPlatform() { Installed().erase(&engine_); }
+AttributionPlatform::~AttributionPlatform() = default;
 
 bool AttributionPlatform::IsValidAppToken(std::string_view token) noexcept { return IsToken(token, kAppTokenLength); }
 

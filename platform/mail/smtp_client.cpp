@@ -4,7 +4,6 @@
 #include <cctype>
 #include <memory>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/engine.h"
@@ -13,11 +12,6 @@
 
 namespace platform::mail {
 namespace {
-
-std::unordered_map<const engine::Engine*, SmtpClient*>& Installed() {
-    static std::unordered_map<const engine::Engine*, SmtpClient*> installed;
-    return installed;
-}
 
 // A DNS name, an IPv4 address, or an IPv6 address in brackets: nothing that could change the
 // URL the host is put into.
@@ -51,13 +45,11 @@ void Check(const SmtpSettings& server, const MailMessage& message) {
 }  // namespace
 
 SmtpClient& SmtpClient::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // The phase owns the client, so it goes with the engine's phases.
-    std::shared_ptr<SmtpClient> client(new SmtpClient(engine));
-    installed.emplace(&engine, client.get());
-    engine.AddTweenPhase([client] { client->Reap(); });
-    return *client;
+    return engine.Service<SmtpClient>([&engine] {
+        auto* client = new SmtpClient(engine);
+        engine.AddTweenPhase([client] { client->Reap(); });
+        return client;
+    });
 }
 
 SmtpClient::~SmtpClient() {
@@ -67,7 +59,6 @@ SmtpClient::~SmtpClient() {
         open_ = false;
     }
     for (Worker& worker : workers_) worker.thread.join();
-    Installed().erase(&engine_);
 }
 
 void SmtpClient::SendAsync(const SmtpSettings& server, const MailMessage& message, std::string userToken,

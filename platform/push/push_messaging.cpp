@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -15,11 +14,6 @@ namespace {
 // Same slack as the engine's timers: a 1 s delay from 0 is over in the frame at 1 s.
 constexpr double kTimeSlack = 1e-6;
 constexpr int kTokenWords = 8;
-
-std::unordered_map<const engine::Engine*, PushMessaging*>& Installed() {
-    static std::unordered_map<const engine::Engine*, PushMessaging*> installed;
-    return installed;
-}
 
 // A generator of its own, seeded from the engine's seed, so that the game's random sequence is
 // the same with or without push messaging.
@@ -55,17 +49,15 @@ PushOptions PushOptions::FromSettings(const engine::Settings& settings) {
 }
 
 PushMessaging& PushMessaging::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // The phase owns the platform, so it goes with the engine's phases.
-    std::shared_ptr<PushMessaging> platform(new PushMessaging(engine, PushOptions::FromSettings(engine.settings()),
-                                                              MakeDeviceToken(engine.config().seed)));
-    installed.emplace(&engine, platform.get());
-    engine.AddTweenPhase([platform] { platform->Update(); });
-    return *platform;
+    return engine.Service<PushMessaging>([&engine] {
+        auto* platform = new PushMessaging(engine, PushOptions::FromSettings(engine.settings()),
+                                           MakeDeviceToken(engine.config().seed));
+        engine.AddTweenPhase([platform] { platform->Update(); });
+        return platform;
+    });
 }
 
-PushMessaging::~PushMessaging() { Installed().erase(&engine_); }
+PushMessaging::~PushMessaging() = default;
 
 void PushMessaging::SubscribeTokenReceived(std::weak_ptr<TokenReceivedListener> listener) {
     if (!token_.empty()) PostToken(listener);

@@ -1,30 +1,22 @@
 #include "platform/tween/tweener.h"
 
-#include <unordered_map>
 
 #include "engine/engine.h"
 
 namespace platform::tween {
 namespace {
 
-std::unordered_map<const engine::Engine*, Tweener*>& Installed() {
-    static std::unordered_map<const engine::Engine*, Tweener*> installed;
-    return installed;
-}
-
 }  // namespace
 
 Tweener& Tweener::For(engine::Engine& engine) {
-    auto& installed = Installed();
-    if (auto it = installed.find(&engine); it != installed.end()) return *it->second;
-    // The phase owns the tweener, so it goes with the engine's phases.
-    std::shared_ptr<Tweener> tweener(new Tweener(engine));
-    installed.emplace(&engine, tweener.get());
-    engine.AddTweenPhase([tweener] { tweener->Update(tweener->engine_.time().deltaTime); });
-    return *tweener;
+    return engine.Service<Tweener>([&engine] {
+        auto* tweener = new Tweener(engine);
+        engine.AddTweenPhase([tweener] { tweener->Update(tweener->engine_.time().deltaTime); });
+        return tweener;
+    });
 }
 
-Tweener::~Tweener() { Installed().erase(&engine_); }
+Tweener::~Tweener() = default;
 
 Tween Tweener::Start(float duration, Writer writer) {
     auto& state = tweens_.emplace_back(std::make_shared<TweenState>(duration, std::move(writer)));
