@@ -4,10 +4,6 @@
 #include "engine/engine.h"
 
 namespace platform::tween {
-namespace {
-
-}  // namespace
-
 Tweener& Tweener::For(engine::Engine& engine) {
     return engine.Service<Tweener>([&engine] {
         auto* tweener = new Tweener(engine);
