@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/autoplay.h"
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
@@ -68,16 +69,24 @@ int main(int argc, char** argv) {
         if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
     engine::Engine engine(std::move(config));
 
-    platform::ads::AdNetwork::For(engine).SetAutoMode(options->adsAuto);
+    platform::ads::AdNetwork::For(engine).SetAutoMode(options->adsAuto || options->autoplay);
 
     std::string scene = options->scene.empty() ? engine.settings().GetString("startScene", "Loading") : options->scene;
     if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");
 
     headless::ScriptPlayer player(engine, std::move(events));
+    std::ofstream record;
+    if (!options->record.empty()) {
+        record.open(options->record);
+        if (!record) return Usage("cannot write " + options->record);
+    }
+    std::optional<headless::Autoplay> bot;
+    if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
         if (!player.ApplyDue()) return 2;
+        if (bot) bot->Step();
         if (engine.quitRequested()) break;
         engine.Tick(dt);
         if (options->realtime)

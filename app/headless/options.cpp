@@ -7,7 +7,8 @@ namespace headless {
 const char* const kUsage =
     "usage: gravelkid-headless [--content DIR] [--prefs FILE] [--platform android|iphone|other]\n"
     "                          [--seed N] [--dt SECONDS] [--until SECONDS] [--script FILE|-] [--scene NAME]\n"
-    "                          [--ads auto|manual] [--events FILE] [--realtime]";
+    "                          [--ads auto|manual] [--events FILE] [--realtime]\n"
+    "                          [--autoplay [--record FILE]]";
 
 std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
     if (name == "android") return engine::RuntimePlatform::Android;
@@ -70,6 +71,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--scene") {
             if (!(v = value())) return std::nullopt;
             o.scene = *v;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
+        } else if (flag == "--record") {
+            if (!(v = value())) return std::nullopt;
+            o.record = *v;
         } else if (flag == "--realtime") {
             o.realtime = true;
         } else if (flag == "--events") {
@@ -83,6 +89,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + flag + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.record.empty() && !o.autoplay) {
+        error = "--record needs --autoplay";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,8 +22,10 @@ struct Options {
     std::string script;  // a file, "-" for standard input, empty for none
     std::string scene;   // empty: the start-up scene from the settings
     std::string events;  // analytics events as JSON lines; empty: the settings' file
-    bool adsAuto = false;
-    bool realtime = false;  // keep game time with the wall clock (for peers on the network)  // every shown ad runs its length and closes by itself
+    bool adsAuto = false;   // every shown ad runs its length and closes by itself
+    bool autoplay = false;  // the bot plays (after the script's events, if any)
+    std::string record;     // where the bot writes its input as a script; empty for nowhere
+    bool realtime = false;  // keep game time with the wall clock (for peers on the network)
 };
 
 // Parses argv; on a bad option returns nullopt with a one-line message.

@@ -1,0 +1,60 @@
+// The autoplay bot's recorded input, replayed by the plain scripted player, plays the same game.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/headless_run.h"
+
+namespace headless::testing {
+namespace {
+
+constexpr const char* kUntil = " --until 45";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void StartAt(const HeadlessRun& run, int catalogueIndex) {
+    std::ofstream(run.prefs()) << nlohmann::json{{"result_gdpr", 1}, {"CurrentLevel", catalogueIndex}}.dump();
+}
+
+class AutoplayReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayReplay, RecordedInputReplaysToTheSameWinAndStore) {
+    const int level = GetParam();
+    HeadlessRun bot;
+    StartAt(bot, level);
+    const auto record = bot.dir() / "recorded.txt";
+    RunResult played = bot.Run("", "--scene Main --autoplay --record '" + record.string() + "'" + kUntil);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const auto botStore = nlohmann::json::parse(bot.ReadPrefs());
+    // The bot won its level and went on to the next.
+    ASSERT_GT(botStore.at("CurrentLevel").get<int>(), level) << played.output;
+
+    const std::string script = ReadFile(record);
+    ASSERT_NE(script.find("click @UIController.ClaimMoney"), std::string::npos) << script;
+    HeadlessRun replay;
+    StartAt(replay, level);
+    RunResult replayed = replay.Run(script, std::string("--scene Main --ads auto") + kUntil);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(nlohmann::json::parse(replay.ReadPrefs()), botStore);
+    EXPECT_EQ(replayed.output, played.output);
+}
+
+// Level1, a mid level and a late one with many obstacles (catalogue indices: Level1 is at 5).
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayReplay, ::testing::Values(5, 45, 110));
+
+TEST(AutoplayOptions, RecordWithoutAutoplayIsRefused) {
+    HeadlessRun run;
+    RunResult result = run.Run("", "--record out.txt --until 1");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("--record needs --autoplay"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace headless::testing

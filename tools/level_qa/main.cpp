@@ -1,0 +1,176 @@
+// level_qa: plays every distinct level template with the autoplay bot at 1/60 s and reports, per
+// level, the road, its obstacles and how the bot did (see README.md, "Level QA").
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/headless/autoplay.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "game/core/game_controller.h"
+#include "game/core/level_manager.h"
+#include "game/runner/player_controller.h"
+#include "game/world/obs_controller.h"
+#include "game/world/path_getter.h"
+#include "platform/ads/ad_network.h"
+#include "tools/level_qa/level_report.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr double kGiveUpAfter = 240.0;  // game seconds; a patient player, not an endless one
+constexpr int kShippedLevels = 120;
+constexpr int kBonusLevels = 5;
+// In the catalogue, index 4 holds "Bonus0" and "Level1" comes at index 5.
+constexpr int kBonusIndex = 4;
+constexpr int kFirstGeneratedIndex = 5;
+
+const char* const kUsage = "usage: level_qa [--content DIR] [--out DIR] [--quiet]";
+
+struct Options {
+    std::filesystem::path content = GK_SOURCE_DIR "/content";
+    std::filesystem::path out = GK_SOURCE_DIR "/build/level_qa";
+    bool quiet = false;  // no progress bar
+};
+
+struct Level {
+    std::string name;
+    int catalogueIndex;
+};
+
+std::vector<Level> ShippedLevels() {
+    std::vector<Level> levels;
+    for (int n = 1; n <= kShippedLevels; ++n) levels.push_back({"Level" + std::to_string(n), kFirstGeneratedIndex + n - 1});
+    for (int n = 0; n < kBonusLevels; ++n) levels.push_back({"Bonus" + std::to_string(n), kBonusIndex});
+    return levels;
+}
+
+void ShowProgress(std::size_t done, std::size_t total, const std::string& name) {
+    constexpr int kBarWidth = 40;
+    const int filled = static_cast<int>(kBarWidth * done / total);
+    std::fprintf(stderr, "\r[%s%s] %3zu/%zu %-10s", std::string(filled, '#').c_str(),
+                 std::string(kBarWidth - filled, '.').c_str(), done, total, name.c_str());
+    if (done == total) std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+}
+
+void CountObstacles(engine::Engine& engine, level_qa::LevelResult& result) {
+    std::set<std::string> kinds;
+    for (const game::ObsController* o : engine.FindObjectsOfType<game::ObsController>()) {
+        ++result.obstacleCount;
+        kinds.insert(game::ToString(o->type));
+    }
+    for (const auto& kind : kinds) result.obstacleKinds += (result.obstacleKinds.empty() ? "" : "+") + kind;
+}
+
+// One level from a fresh start, as a new player who has given consent would meet it.
+level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options& options, const Level& level,
+                                double& gameSeconds) {
+    level_qa::LevelResult result;
+    result.name = level.name;
+    std::string lastError;
+    engine::Log::SetSink([&](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) lastError = line.text;
+    });
+    engine::EngineConfig config;
+    config.contentDir = options.content;
+    config.settings = settings;
+    engine::Engine engine(std::move(config));
+    engine.preferences().SetInt("result_gdpr", 1);
+    engine.preferences().SetInt("CurrentLevel", level.catalogueIndex);
+    platform::ads::AdNetwork::For(engine).SetAutoMode(true);
+    if (!engine.LoadSceneNow("Main")) {
+        result.problem = "the scene \"Main\" does not load";
+        return result;
+    }
+    // The catalogue reaches only Bonus0; the other bonus templates are played in its place.
+    if (game::LevelManager* catalogue = game::LevelManager::instance.get())
+        catalogue->levels.at(static_cast<std::size_t>(level.catalogueIndex)) = level.name;
+
+    headless::Autoplay bot(engine);
+    bot.SetRestartOnCrash(false);
+    double runStart = -1.0;
+    bool counted = false;
+    while (engine.time().elapsed < kGiveUpAfter) {
+        bot.Step();
+        const auto* game = game::GameController::instance.get();
+        const auto* player = game::PlayerController::instance.get();
+        if (game && game->levelBuilt() && !counted) {
+            counted = true;
+            CountObstacles(engine, result);
+            if (game::PathGetter::instance && game::PathGetter::instance->mainPath)
+                result.pathLength = game::PathGetter::instance->mainPath->length();
+        }
+        if (game && game->isGameOn && runStart < 0.0) runStart = engine.time().elapsed;
+        if (player && player->isMoveToTarget && !result.won) {
+            result.won = true;
+            result.time = engine.time().elapsed - runStart;
+        }
+        if (bot.stats().levelsWon > 0 || bot.stats().crashes > 0) break;
+        engine.Tick(static_cast<float>(kDt));
+    }
+    gameSeconds += engine.time().elapsed;
+    // Won means the success screen's claim was reached, not only the finish line.
+    result.won = result.won && bot.stats().levelsWon > 0;
+    result.stops = bot.stats().stops;
+    result.crash = bot.stats().lastCrashType;
+    if (!result.won && result.crash.empty())
+        result.problem = !lastError.empty() ? lastError : "no win within " + std::to_string(int(kGiveUpAfter)) + " s";
+    engine::Log::SetSink(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--quiet") {
+            options.quiet = true;
+        } else if ((flag == "--content" || flag == "--out") && i + 1 < argc) {
+            (flag == "--content" ? options.content : options.out) = argv[++i];
+        } else {
+            std::fprintf(stderr, "level_qa: bad option \"%s\"\n%s\n", flag.c_str(), kUsage);
+            return 2;
+        }
+    }
+    std::string error;
+    auto settings = engine::Settings::Load(options.content / "settings.json", {}, &error);
+    if (!settings) {
+        std::fprintf(stderr, "level_qa: %s\n", error.c_str());
+        return 2;
+    }
+
+    const std::vector<Level> levels = ShippedLevels();
+    std::vector<level_qa::LevelResult> results;
+    double gameSeconds = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!options.quiet) ShowProgress(i, levels.size(), levels[i].name);
+        results.push_back(PlayLevel(*settings, options, levels[i], gameSeconds));
+        results.back().number = static_cast<int>(i + 1);
+    }
+    if (!options.quiet) ShowProgress(levels.size(), levels.size(), "done");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (!level_qa::WriteReport(results, options.out, error)) {
+        std::fprintf(stderr, "level_qa: %s\n", error.c_str());
+        return 2;
+    }
+    int lost = 0;
+    for (const auto& r : results) {
+        if (r.won) continue;
+        ++lost;
+        std::printf("NOT WON %s: %s\n", r.name.c_str(),
+                    r.problem.empty() ? ("crashed into " + r.crash).c_str() : r.problem.c_str());
+    }
+    std::printf("%zu levels, %d won, %d not won; %.0f s of game in %.2f s (%.0fx real time); report in %s\n",
+                results.size(), static_cast<int>(results.size()) - lost, lost, gameSeconds, wall,
+                gameSeconds / wall, options.out.string().c_str());
+    return lost == 0 ? 0 : 1;
+}
