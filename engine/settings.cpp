@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -149,6 +150,14 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
         return std::string(fallback);
     }
     return value->get<std::string>();
+}
+
+double Settings::GetSeconds(std::string_view key, double fallback) const {
+    const double value = GetNumber(key, fallback);
+    if (std::isfinite(value) && value >= 0.0) return value;
+    Log::Warning("Setting \"" + std::string(key) + "\" must be a number of seconds of at least 0; using " +
+                 std::to_string(fallback));
+    return fallback;
 }
 
 double Settings::GetNumber(std::string_view key, double fallback) const {

@@ -28,6 +28,8 @@ public:
     // A value of another type than asked for gives the fallback and a warning naming the key.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = "") const;
     [[nodiscard]] double GetNumber(std::string_view key, double fallback) const;
+    // A duration: a finite number of at least 0, else the fallback and a warning naming the key.
+    [[nodiscard]] double GetSeconds(std::string_view key, double fallback) const;
     [[nodiscard]] bool GetBool(std::string_view key, bool fallback) const;
     [[nodiscard]] bool Has(std::string_view key) const;
     // Creates the objects along the key as needed, replacing any non-object in the way.

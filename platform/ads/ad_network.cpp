@@ -13,21 +13,13 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 constexpr const char* kConsentKey = "result_gdpr_sdk";
 
-double ReadSeconds(const engine::Settings& settings, std::string_view key, double fallback) {
-    const double value = settings.GetNumber(key, fallback);
-    if (std::isfinite(value) && value >= 0.0) return value;
-    engine::Log::Warning("Setting \"" + std::string(key) + "\" must be a number of seconds of at least 0; using " +
-                         std::to_string(fallback));
-    return fallback;
-}
-
 }  // namespace
 
 AdTimings AdTimings::FromSettings(const engine::Settings& settings) {
     const AdTimings defaults;
-    return AdTimings{ReadSeconds(settings, "ads.loadDelay", defaults.loadDelay),
-                     ReadSeconds(settings, "ads.rewardedLength", defaults.rewardedLength),
-                     ReadSeconds(settings, "ads.interstitialLength", defaults.interstitialLength)};
+    return AdTimings{settings.GetSeconds("ads.loadDelay", defaults.loadDelay),
+                     settings.GetSeconds("ads.rewardedLength", defaults.rewardedLength),
+                     settings.GetSeconds("ads.interstitialLength", defaults.interstitialLength)};
 }
 
 AdNetwork& AdNetwork::For(engine::Engine& engine) {

@@ -34,12 +34,7 @@ nlohmann::json ToJson(const LoggedEvent& event) {
 
 AnalyticsOptions AnalyticsOptions::FromSettings(const engine::Settings& settings) {
     AnalyticsOptions options;
-    const double delay = settings.GetNumber("analytics.checkDelay", options.checkDelay);
-    if (std::isfinite(delay) && delay >= 0.0)
-        options.checkDelay = delay;
-    else
-        engine::Log::Warning("Setting \"analytics.checkDelay\" must be a number of seconds of at least 0; using " +
-                             std::to_string(options.checkDelay));
+    options.checkDelay = settings.GetSeconds("analytics.checkDelay", options.checkDelay);
     if (settings.Has("analytics.dependencyStatus")) {
         const std::string name = settings.GetString("analytics.dependencyStatus", ToString(options.status));
         if (auto status = ParseDependencyStatus(name))

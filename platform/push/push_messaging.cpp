@@ -39,12 +39,7 @@ bool AnyAlive(const std::vector<std::weak_ptr<Listener>>& listeners) {
 
 PushOptions PushOptions::FromSettings(const engine::Settings& settings) {
     PushOptions options;
-    const double delay = settings.GetNumber("push.tokenDelay", options.tokenDelay);
-    if (std::isfinite(delay) && delay >= 0.0)
-        options.tokenDelay = delay;
-    else
-        engine::Log::Warning("Setting \"push.tokenDelay\" must be a number of seconds of at least 0; using " +
-                             std::to_string(options.tokenDelay));
+    options.tokenDelay = settings.GetSeconds("push.tokenDelay", options.tokenDelay);
     return options;
 }
 

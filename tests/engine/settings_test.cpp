@@ -267,3 +267,28 @@ TEST(SettingsDefaultUserFile, FollowsXdgConfigHomeThenHome) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SettingsSeconds, ADurationMustBeAFiniteNumberOfAtLeastZero) {
+    struct Case {
+        nlohmann::json value;
+        double expected;
+        bool warned;
+    };
+    const Case cases[] = {{2.5, 2.5, false}, {0, 0.0, false}, {-1, 7.0, true}, {"soon", 7.0, true}};
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.Set("ads.loadDelay", c.value);
+        LogCapture log;
+        EXPECT_DOUBLE_EQ(settings.GetSeconds("ads.loadDelay", 7.0), c.expected) << c.value;
+        // One warning naming the key: a negative number, or a value that is no number at all.
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warned ? 1u : 0u) << c.value;
+        EXPECT_EQ(log.Contains("ads.loadDelay"), c.warned) << c.value;
+    }
+    EXPECT_DOUBLE_EQ(Settings{}.GetSeconds("ads.loadDelay", 7.0), 7.0);
+}
+
+}  // namespace
+}  // namespace engine
