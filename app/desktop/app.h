@@ -1,0 +1,59 @@
+#pragma once
+// The desktop game's main loop over a ready engine: each frame it takes the window's events,
+// ticks the engine with the real frame time (the engine's fixed step stays its own), draws the
+// world, the interface and any ad, and keeps the application's target frame rate. It also takes
+// the screenshots and runs the frame-time benchmark the options ask for.
+
+#include <memory>
+#include <optional>
+
+#include "app/desktop/ad_overlay.h"
+#include "app/desktop/frame_times.h"
+#include "app/desktop/gl/quad_batch.h"
+#include "app/desktop/input_router.h"
+#include "app/desktop/options.h"
+#include "app/desktop/scene_renderer.h"
+#include "app/desktop/text_cache.h"
+#include "app/desktop/texture_cache.h"
+#include "app/desktop/ui_renderer.h"
+#include "app/desktop/window.h"
+#include "app/headless/autoplay.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+class App {
+public:
+    // Opens the window; throws when there is no display or no OpenGL 3.3.
+    App(engine::Engine& engine, const Options& options);
+
+    // Plays until the window closes, the game quits or the options' work is done; the exit code.
+    int Run();
+
+private:
+    void Frame(float dt);
+    void Draw();
+    // False after an error; true also when nothing was due.
+    bool TakeDueShots();
+    [[nodiscard]] bool Done() const;
+
+    engine::Engine& engine_;
+    const Options& options_;
+    Window window_;
+    TextureCache textures_;
+    TextCache texts_;
+    gl::QuadBatch batch_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    AdOverlay overlay_;
+    InputRouter input_;
+    std::optional<headless::Autoplay> bot_;
+    FrameTimes frameTimes_;
+    size_t shotsTaken_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace desktop

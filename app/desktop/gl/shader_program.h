@@ -1,0 +1,33 @@
+#pragma once
+// A linked GLSL program. Compile and link errors throw with the driver's log, so a broken shader
+// stops the game at start-up with the reason instead of drawing nothing.
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "engine/math.h"
+
+namespace desktop::gl {
+
+class ShaderProgram {
+public:
+    ShaderProgram(const char* vertexSource, const char* fragmentSource);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const { glUseProgram(program_); }
+    [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+    void Set(const char* name, const engine::Matrix4& m) const;
+    void Set(const char* name, engine::Vector3 v) const;
+    void Set(const char* name, engine::Vector4 v) const;
+    void Set(const char* name, float v) const;
+    void Set(const char* name, int v) const;
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace desktop::gl

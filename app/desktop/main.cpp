@@ -1,0 +1,84 @@
+// gravelkid: the game in a window (see README.md).
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/desktop/app.h"
+#include "app/desktop/mixer_audio.h"
+#include "app/desktop/options.h"
+#include "app/desktop/url_opener.h"
+#include "app/headless/options.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "platform/ads/ad_network.h"
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "gravelkid: %s\n%s\n", message.c_str(), desktop::kUsage);
+    return 2;
+}
+
+// The player's progress lives with the user's data, apart from the game's files.
+std::filesystem::path DefaultPrefsFile() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = data && *data ? std::filesystem::path(data)
+                                       : home && *home ? std::filesystem::path(home) / ".local/share"
+                                                       : std::filesystem::current_path();
+    return base / "gravelkid" / "prefs.json";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = desktop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) return Usage(error);
+    if (options->help) {
+        std::printf("%s\n", desktop::kUsage);
+        return 0;
+    }
+
+    auto settings = engine::Settings::Load(options->content / "settings.json", engine::DefaultUserSettingsFile(), &error);
+    if (!settings) return Usage(error);
+    engine::Log::SetSink([](const engine::LogLine& line) {
+        std::printf("%s\n", line.text.c_str());
+        std::fflush(stdout);
+    });
+
+    if (options->prefs.empty()) options->prefs = DefaultPrefsFile();
+    std::error_code ignored;
+    std::filesystem::create_directories(options->prefs.parent_path(), ignored);
+
+    engine::EngineConfig config{.contentDir = options->content,
+                                .prefsFile = options->prefs,
+                                .seed = options->seed,
+                                .platform = options->platform,
+                                .settings = std::move(*settings)};
+    if (!options->platformGiven)
+        if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
+    engine::Engine engine(std::move(config));
+
+    try {
+        desktop::App app(engine, *options);
+        if (auto audio = desktop::MixerAudio::Open(options->content)) engine.SetAudioBackend(std::move(audio));
+        desktop::SystemUrlOpener opener;
+        engine.application().urlOpener = [&opener](const std::string& url) { opener.Open(url); };
+        platform::ads::AdNetwork::For(engine).SetAutoMode(options->autoplay);
+
+        const std::string scene = engine.settings().GetString("startScene", "Loading");
+        if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");
+        const int code = app.Run();
+        engine.application().urlOpener = nullptr;
+        engine.SetAudioBackend(nullptr);
+        return code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gravelkid: %s\n", e.what());
+        return 1;
+    }
+}
