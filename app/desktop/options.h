@@ -1,0 +1,42 @@
+#pragma once
+// Command-line options of gravelkid, the desktop game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+
+namespace desktop {
+
+// A picture of the window written to `file` once the game clock reaches `at` seconds.
+struct Shot {
+    std::filesystem::path file;
+    double at = 0.0;
+
+    bool operator==(const Shot&) const = default;
+};
+
+struct Options {
+    std::filesystem::path content = GK_SOURCE_DIR "/content";
+    std::filesystem::path prefs;  // empty: the per-user file
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
+    bool platformGiven = false;
+    uint32_t seed = 1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::vector<Shot> shots;
+    int frames = 0;         // above 0: time that many frames, print the summary and quit
+    bool autoplay = false;  // the headless bot plays
+    bool help = false;
+
+    bool operator==(const Options&) const = default;
+};
+
+// Parses argv (without the program name); on a bad option returns nullopt with a one-line message.
+[[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace desktop
