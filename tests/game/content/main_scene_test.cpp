@@ -306,10 +306,19 @@ TEST_F(ShippedMainScene, PressesReachTheTouchAreaAndEveryShownButton) {
     engine::GameObject* touchArea = Find("Canvas/TouchArea");
     ASSERT_TRUE(touchArea && touchArea->GetComponent<TouchController>());
     EXPECT_EQ(PressTargetAtScreenMiddle(), touchArea) << "the first touch starts the run";
-    for (const char* path : {"Canvas/MainPanel/SettingsButton", "Canvas/MainPanel/SettingsPanel/SoundFXButton",
-                             "Canvas/MainPanel/SettingsPanel/SoundMusicButton",
-                             "Canvas/MainPanel/SettingsPanel/VibrationButton", "Canvas/MainPanel/StoreButton"})
-        ExpectPressReaches(path);
+    for (const char* path : {"Canvas/MainPanel/SettingsButton", "Canvas/MainPanel/StoreButton"}) ExpectPressReaches(path);
+    const char* settings[] = {"Canvas/MainPanel/SettingsPanel/SoundFXButton",
+                              "Canvas/MainPanel/SettingsPanel/SoundMusicButton",
+                              "Canvas/MainPanel/SettingsPanel/VibrationButton"};
+    for (const char* path : settings) {
+        const engine::Vector2 centre = Find(path)->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        EXPECT_NE(engine().eventSystem().PressTargetAt(centre), Find(path)) << path << " while the panel is closed";
+    }
+    UIController::instance->Settings();
+    RunFor(0.3f);
+    for (const char* path : settings) ExpectPressReaches(path);
+    UIController::instance->Settings();
+    RunFor(0.3f);
 
     GameController::instance->StartGame();
     RunFor(GameController::kStartDelay + 0.1f);
