@@ -69,6 +69,13 @@ void EventSystem::SetScreenSize(Vector2 size) {
     if (size.x > 0.0f && size.y > 0.0f) screenSize_ = size;
 }
 
+bool EventSystem::IsHeldOn(const GameObject& object) const {
+    return std::ranges::any_of(pressed_, [&](const auto& entry) {
+        const PointerEventData& data = *entry.second;
+        return data.pointerPress.get() == &object && data.pointerOver.get() == &object;
+    });
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = RefTo(object); }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {

@@ -45,6 +45,8 @@ public:
 
     // Fingers on the screen, as of the events delivered so far.
     [[nodiscard]] int touchCount() const { return static_cast<int>(pressed_.size()); }
+    // Whether a finger that went down on this object is still on it (a button to show pressed).
+    [[nodiscard]] bool IsHeldOn(const GameObject& object) const;
 
     [[nodiscard]] Vector2 screenSize() const { return screenSize_; }
     // A size without area (a minimised window) is ignored: the layout keeps the last real one.

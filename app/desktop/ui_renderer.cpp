@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/event_system.h"
 #include "engine/engine.h"
 #include "engine/input_field.h"
 #include "engine/rect_transform.h"
@@ -17,6 +19,7 @@ namespace desktop {
 namespace {
 
 constexpr double kCaretBlinkSeconds = 0.5;
+constexpr float kHeldShade = 0.8f;  // a held button's image darkens, as under a finger on a phone
 
 TextAlign Horizontal(engine::TextAnchor anchor) {
     switch (anchor) {
@@ -59,10 +62,11 @@ void UiRenderer::Begin(engine::Vector2 screenSize) {
 
 void UiRenderer::End() { batch_.Flush(); }
 
-void UiRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSize) {
+void UiRenderer::Draw(engine::Engine& engine, engine::Vector2 screenSize) {
     caretTexts_.clear();
     for (const engine::InputField* field : engine.FindObjectsOfType<engine::InputField>())
         if (field->isFocused() && field->textComponent) caretTexts_.insert(field->textComponent.get());
+    events_ = &engine.eventSystem();
     caretShown_ = std::fmod(engine.time().elapsed, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
 
     std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
@@ -92,7 +96,14 @@ void UiRenderer::DrawImage(const engine::Image& image) {
     if (drawn.width <= 0.0f || drawn.height <= 0.0f) return;
     const float uRight = full.width > 0.0f ? drawn.width / full.width : 1.0f;
     const gl::Texture& picture = textures_.Get(image.sprite ? image.sprite->texture.get() : nullptr);
-    DrawTexture(picture, drawn, {0.0f, 0.0f, uRight, 1.0f}, image.color);
+    engine::Color color = image.color;
+    const auto* button = image.GetComponent<engine::Button>();
+    if (button && button->interactable && events_->IsHeldOn(image.gameObject())) {
+        color.r *= kHeldShade;
+        color.g *= kHeldShade;
+        color.b *= kHeldShade;
+    }
+    DrawTexture(picture, drawn, {0.0f, 0.0f, uRight, 1.0f}, color);
 }
 
 void UiRenderer::DrawText(const engine::Text& text) {

@@ -2,7 +2,7 @@
 // Draws the screen interface from the engine's canvases, in the order the event system hit-tests
 // them (by sorting order, each canvas depth first), so what a press reaches is what lies on top:
 // images with their sprite, colour, opacity and fill, and texts with their size, colour and
-// alignment. A focused input field shows a blinking caret after its text.
+// alignment. A held button shows darker, and a focused input field a blinking caret after its text.
 
 #include <unordered_set>
 
@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class EventSystem;
 class GameObject;
 class Image;
 class Text;
@@ -25,7 +26,7 @@ class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, TextCache& texts, gl::QuadBatch& batch);
 
-    void Draw(const engine::Engine& engine, engine::Vector2 screenSize);
+    void Draw(engine::Engine& engine, engine::Vector2 screenSize);
 
     // Plain shapes and labels in screen pixels, for overlays drawn over the interface.
     void Begin(engine::Vector2 screenSize);
@@ -43,6 +44,7 @@ private:
     TextCache& texts_;
     gl::QuadBatch& batch_;
     engine::Vector2 screenSize_{1.0f, 1.0f};
+    const engine::EventSystem* events_ = nullptr;
     std::unordered_set<const engine::Text*> caretTexts_;
     bool caretShown_ = false;
 };

@@ -329,6 +329,24 @@ TEST_F(TouchSceneTest, LiftOverThePressedButtonClicksIt) {
     EXPECT_THAT(Journal(), ElementsAre("down PlayButton", "up PlayButton", "PlayButton:mark"));
 }
 
+TEST_F(TouchSceneTest, AButtonIsHeldWhileTheFingerThatPressedItStaysOnIt) {
+    auto& events = engine.eventSystem();
+    EXPECT_FALSE(events.IsHeldOn(*button));
+    events.PointerDown(0, kOnButton);
+    engine.Tick(kFrame);
+    EXPECT_TRUE(events.IsHeldOn(*button));
+    EXPECT_FALSE(events.IsHeldOn(*touchArea));
+    events.PointerMove(0, kElsewhere);
+    engine.Tick(kFrame);
+    EXPECT_FALSE(events.IsHeldOn(*button)) << "slid off";
+    events.PointerMove(0, kOnButton);
+    engine.Tick(kFrame);
+    EXPECT_TRUE(events.IsHeldOn(*button)) << "back on";
+    events.PointerUp(0, kOnButton);
+    engine.Tick(kFrame);
+    EXPECT_FALSE(events.IsHeldOn(*button));
+}
+
 TEST_F(TouchSceneTest, ClickRunsBindingsInOrderWithTheirArguments) {
     GameObject& other = engine.CreateGameObject("Other");
     other.AddComponent<UiProbe>();
