@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/common/launch_options.h"
 #include "app/desktop/app.h"
 #include "app/desktop/mixer_audio.h"
 #include "app/desktop/options.h"
 #include "app/desktop/url_opener.h"
-#include "app/headless/options.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/settings.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -44,25 +42,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto settings = engine::Settings::Load(options->content / "settings.json", engine::DefaultUserSettingsFile(), &error);
-    if (!settings) return Usage(error);
-    engine::Log::SetSink([](const engine::LogLine& line) {
-        std::printf("%s\n", line.text.c_str());
-        std::fflush(stdout);
-    });
-
     if (options->prefs.empty()) options->prefs = DefaultPrefsFile();
     std::error_code ignored;
     std::filesystem::create_directories(options->prefs.parent_path(), ignored);
-
-    engine::EngineConfig config{.contentDir = options->content,
-                                .prefsFile = options->prefs,
-                                .seed = options->seed,
-                                .platform = options->platform,
-                                .settings = std::move(*settings)};
-    if (!options->platformGiven)
-        if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
-    engine::Engine engine(std::move(config));
+    auto config = app::MakeEngineConfig(*options, error);
+    if (!config) return Usage(error);
+    app::PrintLogToStandardOutput();
+    engine::Engine engine(std::move(*config));
 
     try {
         desktop::App app(engine, *options);

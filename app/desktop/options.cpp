@@ -1,9 +1,6 @@
 #include "app/desktop/options.h"
 
-#include <charconv>
 #include <cmath>
-
-#include "app/headless/options.h"
 
 namespace desktop {
 
@@ -16,98 +13,72 @@ namespace {
 
 constexpr int kMaxWindowSide = 8192;
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
+bool ParseSide(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxWindowSide;
 }
 
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    std::string_view all(text);
-    int w = 0;
-    int h = 0;
-    if (!ParseNumber(all.substr(0, x), w) || !ParseNumber(all.substr(x + 1), h)) return false;
-    if (w < 1 || w > kMaxWindowSide || h < 1 || h > kMaxWindowSide) return false;
-    width = w;
-    height = h;
+bool ReadWindowSize(app::ArgumentCursor& cursor, Options& o) {
+    const std::string* value = cursor.Value();
+    if (!value) return false;
+    const std::string_view all(*value);
+    const auto x = all.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseSide(all.substr(0, x), w) || !ParseSide(all.substr(x + 1), h))
+        return cursor.Bad(all, "a size WIDTHxHEIGHT, each 1 to 8192");
+    o.windowWidth = w;
+    o.windowHeight = h;
     return true;
+}
+
+std::string ShotWithoutTime(const Options& o) {
+    return "--screenshot " + o.shots.back().file.string() + " needs --at SECONDS";
+}
+
+// `shotWaitsForTime`: the last --screenshot has not had its --at yet.
+bool ReadOption(app::ArgumentCursor& cursor, Options& o, bool& shotWaitsForTime) {
+    switch (app::ReadLaunchOption(cursor, o)) {
+        case app::OptionRead::Taken: return true;
+        case app::OptionRead::Bad: return false;
+        case app::OptionRead::NotMine: break;
+    }
+    const std::string& flag = cursor.flag();
+    if (flag == "--window") return ReadWindowSize(cursor, o);
+    if (flag == "--screenshot") {
+        if (shotWaitsForTime) return cursor.Fail(ShotWithoutTime(o));
+        const std::string* file = cursor.Value();
+        if (!file) return false;
+        o.shots.push_back({.file = *file});
+        shotWaitsForTime = true;
+        return true;
+    }
+    if (flag == "--at") {
+        if (!shotWaitsForTime) return cursor.Fail("--at needs a --screenshot FILE before it");
+        shotWaitsForTime = false;
+        return cursor.Number(o.shots.back().at, "a time in seconds",
+                             [](double at) { return std::isfinite(at) && at >= 0.0; });
+    }
+    if (flag == "--frames") return cursor.Number(o.frames, "a frame count of 1 or more", [](int n) { return n >= 1; });
+    if (flag == "--autoplay") return o.autoplay = true;
+    return cursor.Fail("unknown option \"" + flag + "\"");
 }
 
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    bool shotWaitsForTime = false;  // the last --screenshot has not had its --at yet
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        auto bad = [&](const std::string& v, const char* what) {
-            error = flag + ": \"" + v + "\" is not " + what;
-            return std::nullopt;
-        };
-        const std::string* v = nullptr;
-        if (flag == "--help") {
+    bool shotWaitsForTime = false;
+    app::ArgumentCursor cursor(args, error);
+    while (cursor.Next()) {
+        if (cursor.flag() == "--help") {
             o.help = true;
             return o;
-        } else if (flag == "--content") {
-            if (!(v = value())) return std::nullopt;
-            o.content = *v;
-        } else if (flag == "--prefs") {
-            if (!(v = value())) return std::nullopt;
-            o.prefs = *v;
-        } else if (flag == "--platform") {
-            if (!(v = value())) return std::nullopt;
-            auto p = headless::ParsePlatform(*v);
-            if (!p) return bad(*v, "android, iphone or other");
-            o.platform = *p;
-            o.platformGiven = true;
-        } else if (flag == "--seed") {
-            if (!(v = value())) return std::nullopt;
-            if (!ParseNumber(std::string_view(*v), o.seed)) return bad(*v, "a whole number");
-        } else if (flag == "--window") {
-            if (!(v = value())) return std::nullopt;
-            if (!ParseWindowSize(*v, o.windowWidth, o.windowHeight))
-                return bad(*v, "a size WIDTHxHEIGHT, each 1 to 8192");
-        } else if (flag == "--screenshot") {
-            if (shotWaitsForTime) {
-                error = "--screenshot " + o.shots.back().file.string() + " needs --at SECONDS";
-                return std::nullopt;
-            }
-            if (!(v = value())) return std::nullopt;
-            o.shots.push_back({.file = *v});
-            shotWaitsForTime = true;
-        } else if (flag == "--at") {
-            if (!shotWaitsForTime) {
-                error = "--at needs a --screenshot FILE before it";
-                return std::nullopt;
-            }
-            if (!(v = value())) return std::nullopt;
-            double at = 0.0;
-            if (!ParseNumber(std::string_view(*v), at) || !std::isfinite(at) || at < 0.0)
-                return bad(*v, "a time in seconds");
-            o.shots.back().at = at;
-            shotWaitsForTime = false;
-        } else if (flag == "--frames") {
-            if (!(v = value())) return std::nullopt;
-            if (!ParseNumber(std::string_view(*v), o.frames) || o.frames < 1) return bad(*v, "a frame count of 1 or more");
-        } else if (flag == "--autoplay") {
-            o.autoplay = true;
-        } else {
-            error = "unknown option \"" + flag + "\"";
-            return std::nullopt;
         }
+        if (!ReadOption(cursor, o, shotWaitsForTime)) return std::nullopt;
     }
     if (shotWaitsForTime) {
-        error = "--screenshot " + o.shots.back().file.string() + " needs --at SECONDS";
+        error = ShotWithoutTime(o);
         return std::nullopt;
     }
     return o;

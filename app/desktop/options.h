@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
+#include "app/common/launch_options.h"
 
 namespace desktop {
 
@@ -19,12 +19,8 @@ struct Shot {
     bool operator==(const Shot&) const = default;
 };
 
-struct Options {
-    std::filesystem::path content = GK_SOURCE_DIR "/content";
-    std::filesystem::path prefs;  // empty: the per-user file
-    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
-    bool platformGiven = false;
-    uint32_t seed = 1;
+// An empty prefs path means the per-user file.
+struct Options : app::LaunchOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::vector<Shot> shots;

@@ -12,8 +12,6 @@
 #include "app/headless/player.h"
 #include "app/headless/script.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/settings.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -51,23 +49,11 @@ int main(int argc, char** argv) {
     std::vector<headless::ScriptEvent> events;
     if (!ReadScript(options->script, events, error)) return Usage(error);
 
-    auto settings = engine::Settings::Load(options->content / "settings.json", engine::DefaultUserSettingsFile(), &error);
-    if (!settings) return Usage(error);
-
-    engine::Log::SetSink([](const engine::LogLine& line) {
-        std::printf("%s\n", line.text.c_str());
-        std::fflush(stdout);
-    });
-
-    engine::EngineConfig config{.contentDir = options->content,
-                                .prefsFile = options->prefs,
-                                .seed = options->seed,
-                                .platform = options->platform,
-                                .settings = std::move(*settings)};
-    if (!options->events.empty()) config.settings.Set("analytics.eventsFile", options->events);
-    if (!options->platformGiven)
-        if (auto p = headless::ParsePlatform(config.settings.GetString("platform", "other"))) config.platform = *p;
-    engine::Engine engine(std::move(config));
+    auto config = app::MakeEngineConfig(*options, error);
+    if (!config) return Usage(error);
+    if (!options->events.empty()) config->settings.Set("analytics.eventsFile", options->events);
+    app::PrintLogToStandardOutput();
+    engine::Engine engine(std::move(*config));
 
     platform::ads::AdNetwork::For(engine).SetAutoMode(options->adsAuto || options->autoplay);
 

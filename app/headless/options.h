@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
+#include "app/common/launch_options.h"
 
 namespace headless {
 
-struct Options {
-    std::filesystem::path content = GK_SOURCE_DIR "/content";
-    std::filesystem::path prefs;  // empty: an in-memory store
-    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
-    bool platformGiven = false;
-    uint32_t seed = 1;
+// An empty prefs path keeps the store in memory.
+struct Options : app::LaunchOptions {
     double dt = 1.0 / 60.0;
     double until = 60.0;
     std::string script;  // a file, "-" for standard input, empty for none
@@ -30,7 +26,6 @@ struct Options {
 
 // Parses argv; on a bad option returns nullopt with a one-line message.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-[[nodiscard]] std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name);
 extern const char* const kUsage;
 
 }  // namespace headless

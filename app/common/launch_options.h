@@ -1,0 +1,39 @@
+#pragma once
+// The options both front-ends take to start the game, and the engine set-up they make from them.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/common/argument_cursor.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+
+namespace app {
+
+struct LaunchOptions {
+    std::filesystem::path content = GK_SOURCE_DIR "/content";
+    std::filesystem::path prefs;  // empty: the front-end's default
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
+    bool platformGiven = false;  // otherwise the "platform" setting decides
+    uint32_t seed = 1;
+
+    bool operator==(const LaunchOptions&) const = default;
+};
+
+enum class OptionRead { Taken, NotMine, Bad };
+
+// Takes --content, --prefs, --platform or --seed with its value at the cursor; Bad after writing
+// the error.
+[[nodiscard]] OptionRead ReadLaunchOption(ArgumentCursor& cursor, LaunchOptions& options);
+[[nodiscard]] std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name);
+
+// The content folder's settings with the user's overrides, and the platform they name unless the
+// command line gave one; nullopt with `error` when the settings cannot be read.
+[[nodiscard]] std::optional<engine::EngineConfig> MakeEngineConfig(const LaunchOptions& options, std::string& error);
+
+// Both front-ends print the game's log to standard output, a line at a time as it comes.
+void PrintLogToStandardOutput();
+
+}  // namespace app
