@@ -38,31 +38,33 @@ MixerAudio::~MixerAudio() {
 engine::VoiceId MixerAudio::Play(const engine::AudioClip& clip, float volume, float pitch, bool loop) {
     Mix_Chunk* chunk = Chunk(clip.file);
     if (!chunk) return engine::kNoVoice;
+    // The mixer cannot change speed: any pitch but 0 plays at normal speed. Pitch 0 holds the voice
+    // still, so it takes no channel and counts as playing until stopped.
+    if (pitch == 0.0f) {
+        held_.insert(nextVoice_);
+        return nextVoice_++;
+    }
     int channel = FreeChannel();
     if (channel < 0) return engine::kNoVoice;
-
-    // The mixer cannot change speed: any pitch but 0 plays at normal speed. Pitch 0 holds the voice
-    // still, so it starts silent and paused and stays "playing" until stopped.
-    bool held = pitch == 0.0f;
-    float level = held || !(volume > 0.0f) ? 0.0f : std::min(volume, 1.0f);
+    float level = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
     Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         engine::Log::Warning("Sound: cannot play " + clip.file + " (" + Mix_GetError() + ")");
         return engine::kNoVoice;
     }
-    if (held) Mix_Pause(channel);
     channelVoices_[channel] = nextVoice_++;
     return channelVoices_[channel];
 }
 
 void MixerAudio::Stop(engine::VoiceId voice) {
+    if (held_.erase(voice) > 0) return;
     int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     channelVoices_[channel] = engine::kNoVoice;
 }
 
-bool MixerAudio::IsPlaying(engine::VoiceId voice) const { return ChannelOf(voice) >= 0; }
+bool MixerAudio::IsPlaying(engine::VoiceId voice) const { return held_.contains(voice) || ChannelOf(voice) >= 0; }
 
 Mix_Chunk* MixerAudio::Chunk(const std::string& file) {
     auto found = chunks_.find(file);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio.h"
@@ -40,6 +41,7 @@ private:
     std::filesystem::path contentDir_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // nullptr for files that failed to load
     std::vector<engine::VoiceId> channelVoices_;          // the voice last started on each channel
+    std::unordered_set<engine::VoiceId> held_;            // pitch 0: playing, still, on no channel
     engine::VoiceId nextVoice_ = 1;
 };
 
