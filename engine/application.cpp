@@ -27,7 +27,7 @@ void Application::OpenURL(const std::string& url) {
     if (IsOpenableUrl(url))
         urlOpener(url);
     else
-        Log::Warning("Refusing to open link: not an http, https or market link");
+        Log::Warning(kRefusedLinkWarning);
 }
 
 }  // namespace engine

@@ -34,5 +34,7 @@ private:
 
 // http, https and market links only, without control characters.
 [[nodiscard]] bool IsOpenableUrl(const std::string& url);
+// What is logged for a link that is not handed on.
+inline constexpr const char* kRefusedLinkWarning = "Refusing to open link: not an http, https or market link";
 
 }  // namespace engine

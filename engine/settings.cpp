@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/user_folder.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -206,12 +207,8 @@ std::string Settings::SecretEnvironmentVariable(std::string_view name) {
 }
 
 fs::path DefaultUserSettingsFile() {
-    const fs::path relative = fs::path("gravelkid") / "settings.json";
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / relative;
-    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute())
-        return fs::path(home) / ".config" / relative;
-    return {};
+    const fs::path folder = UserFolderPath(UserFolder::Config);
+    return folder.empty() ? folder : folder / "settings.json";
 }
 
 }  // namespace engine

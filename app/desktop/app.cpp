@@ -69,17 +69,17 @@ void App::Frame(float dt) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) input_.Handle(event);
     if (engine_.quitRequested()) return;
-    engine_.eventSystem().SetScreenSize(window_.drawableSize());
+    const engine::Vector2 size = window_.drawableSize();
+    engine_.eventSystem().SetScreenSize(size);
     overlay_.Update();
     if (bot_) bot_->Step();
     engine_.Tick(dt);
-    Draw();
-    if (!TakeDueShots()) failed_ = true;
+    Draw(size);
+    if (!TakeDueShots(size)) failed_ = true;
     window_.Swap();
 }
 
-void App::Draw() {
-    const engine::Vector2 size = window_.drawableSize();
+void App::Draw(engine::Vector2 size) {
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -88,8 +88,7 @@ void App::Draw() {
     overlay_.Draw(ui_, size);
 }
 
-bool App::TakeDueShots() {
-    const engine::Vector2 size = window_.drawableSize();
+bool App::TakeDueShots(engine::Vector2 size) {
     while (shotsTaken_ < options_.shots.size() && engine_.time().elapsed + 1e-9 >= options_.shots[shotsTaken_].at) {
         const Shot& shot = options_.shots[shotsTaken_++];
         std::string error;

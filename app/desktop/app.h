@@ -35,9 +35,9 @@ public:
 
 private:
     void Frame(float dt);
-    void Draw();
+    void Draw(engine::Vector2 size);
     // False after an error; true also when nothing was due.
-    bool TakeDueShots();
+    bool TakeDueShots(engine::Vector2 size);
     [[nodiscard]] bool Done() const;
 
     engine::Engine& engine_;

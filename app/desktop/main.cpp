@@ -1,6 +1,5 @@
 // gravelkid: the game in a window (see README.md).
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/desktop/options.h"
 #include "app/desktop/url_opener.h"
 #include "engine/engine.h"
+#include "engine/user_folder.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -21,14 +21,11 @@ int Usage(const std::string& message) {
     return 2;
 }
 
-// The player's progress lives with the user's data, apart from the game's files.
+// The player's progress lives with the user's data, apart from the game's files; with no home
+// folder at all, in the folder the game was started from rather than nowhere.
 std::filesystem::path DefaultPrefsFile() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path base = data && *data ? std::filesystem::path(data)
-                                       : home && *home ? std::filesystem::path(home) / ".local/share"
-                                                       : std::filesystem::current_path();
-    return base / "gravelkid" / "prefs.json";
+    const std::filesystem::path folder = engine::UserFolderPath(engine::UserFolder::Data);
+    return (folder.empty() ? std::filesystem::current_path() : folder) / "prefs.json";
 }
 
 }  // namespace

@@ -116,16 +116,20 @@ void UiRenderer::DrawText(const engine::Text& text) {
     const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit));
     std::string shown = text.text;
     if (caretTexts_.contains(&text) && caretShown_) shown += "|";
-    const TextAlign align = Horizontal(text.alignment);
-    const gl::Texture* label = texts_.Get(shown, pixelSize, static_cast<int>(screen.width), align);
+    DrawLabel(screen, shown, pixelSize, Horizontal(text.alignment), Vertical(text.alignment), text.color);
+}
+
+void UiRenderer::DrawLabel(const engine::Rect& area, const std::string& text, int pixelSize, TextAlign align,
+                           float vertical, engine::Color color) {
+    const gl::Texture* label = texts_.Get(text, pixelSize, static_cast<int>(area.width), align);
     if (!label) return;
     const auto w = static_cast<float>(label->width()), h = static_cast<float>(label->height());
-    float x = screen.x + (screen.width - w) * 0.5f;
-    if (align == TextAlign::Left) x = screen.x;
-    if (align == TextAlign::Right) x = screen.xMax() - w;
-    const float y = screen.y + (screen.height - h) * Vertical(text.alignment);
+    float x = area.x + (area.width - w) * 0.5f;
+    if (align == TextAlign::Left) x = area.x;
+    if (align == TextAlign::Right) x = area.xMax() - w;
+    const float y = area.y + (area.height - h) * vertical;
     // Whole pixels keep the glyphs sharp.
-    DrawTexture(*label, {std::round(x), std::round(y), w, h}, {0.0f, 0.0f, 1.0f, 1.0f}, text.color);
+    DrawTexture(*label, {std::round(x), std::round(y), w, h}, {0.0f, 0.0f, 1.0f, 1.0f}, color);
 }
 
 void UiRenderer::FillRect(const engine::Rect& rect, engine::Color color) {
@@ -133,12 +137,7 @@ void UiRenderer::FillRect(const engine::Rect& rect, engine::Color color) {
 }
 
 void UiRenderer::Label(const engine::Rect& rect, const std::string& text, int pixelSize, engine::Color color) {
-    const gl::Texture* label = texts_.Get(text, pixelSize, static_cast<int>(rect.width), TextAlign::Center);
-    if (!label) return;
-    const auto w = static_cast<float>(label->width()), h = static_cast<float>(label->height());
-    DrawTexture(*label,
-                {std::round(rect.x + (rect.width - w) * 0.5f), std::round(rect.y + (rect.height - h) * 0.5f), w, h},
-                {0.0f, 0.0f, 1.0f, 1.0f}, color);
+    DrawLabel(rect, text, pixelSize, TextAlign::Center, 0.5f, color);
 }
 
 void UiRenderer::DrawTexture(const gl::Texture& texture, const engine::Rect& rect, engine::Vector4 uvRect,

@@ -38,6 +38,9 @@ private:
     void DrawObject(const engine::GameObject& object, bool layerRoot);
     void DrawImage(const engine::Image& image);
     void DrawText(const engine::Text& text);
+    // `vertical`: 0 puts the text at the bottom of the area, 0.5 in the middle, 1 at the top.
+    void DrawLabel(const engine::Rect& area, const std::string& text, int pixelSize, TextAlign align, float vertical,
+                   engine::Color color);
     void DrawTexture(const gl::Texture& texture, const engine::Rect& rect, engine::Vector4 uvRect, engine::Color color);
 
     TextureCache& textures_;

@@ -56,7 +56,7 @@ SystemUrlOpener::~SystemUrlOpener() {
 void SystemUrlOpener::Open(const std::string& url) {
     ReapFinished();
     if (!engine::IsOpenableUrl(url)) {
-        engine::Log::Warning("Refusing to open link: not an http, https or market link");
+        engine::Log::Warning(engine::kRefusedLinkWarning);
         return;
     }
     QuietStreams streams;

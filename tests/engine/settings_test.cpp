@@ -1,4 +1,5 @@
 #include "engine/settings.h"
+#include "engine/user_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -262,6 +263,24 @@ TEST(SettingsDefaultUserFile, FollowsXdgConfigHomeThenHome) {
         ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdg);
         ScopedEnvironment home("HOME", c.home);
         EXPECT_EQ(DefaultUserSettingsFile(), c.expected) << c.xdg.value_or("(unset)");
+    }
+}
+
+TEST(UserFolders, TheDataFolderFollowsXdgDataHomeThenHome) {
+    const struct {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected;
+    } cases[] = {
+        {"/data", "/home/kid", "/data/gravelkid"},
+        {std::nullopt, "/home/kid", "/home/kid/.local/share/gravelkid"},
+        {"relative/data", "/home/kid", "/home/kid/.local/share/gravelkid"},
+        {std::nullopt, "relative/home", fs::path()},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(UserFolderPath(UserFolder::Data), c.expected) << c.xdg.value_or("(unset)");
     }
 }
 
