@@ -1,9 +1,9 @@
 // The main scene on the biggest shipped level: building it, and one riding frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/log.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/tween/tweener.h"
 #include "platform/tween/tweens.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 
 namespace app {
 

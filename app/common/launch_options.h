@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/common/argument_cursor.h"
-#include "engine/application.h"
-#include "engine/engine.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 // that ends it as watched, or its close button that ends it early with no reward. A shown
 // banner is a strip along the bottom edge.
 
-#include "engine/math.h"
-#include "engine/rect.h"
+#include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 class Engine;

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "app/desktop/screenshot.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 
 namespace desktop {
 namespace {

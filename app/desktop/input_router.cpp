@@ -2,10 +2,10 @@
 
 #include "app/desktop/ad_overlay.h"
 #include "app/desktop/window.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/input_field.h"
 
 namespace desktop {
 namespace {

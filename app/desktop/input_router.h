@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Engine;

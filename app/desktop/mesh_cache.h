@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 
 struct Mix_Chunk;
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/mesh_filter.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/trail_renderer.h"
+#include "engine/render/camera.h"
+#include "engine/core/engine.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 
 namespace desktop {
 namespace {

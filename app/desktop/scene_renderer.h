@@ -8,7 +8,7 @@
 #include "app/desktop/gl/texture.h"
 #include "app/desktop/mesh_cache.h"
 #include "app/desktop/texture_cache.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Camera;

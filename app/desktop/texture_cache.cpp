@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/log.h"
-#include "engine/material.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
 
 namespace desktop {
 namespace {

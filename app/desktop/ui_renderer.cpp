@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/event_system.h"
-#include "engine/engine.h"
-#include "engine/input_field.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/engine.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace desktop {
 namespace {

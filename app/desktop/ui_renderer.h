@@ -9,8 +9,8 @@
 #include "app/desktop/gl/quad_batch.h"
 #include "app/desktop/text_cache.h"
 #include "app/desktop/texture_cache.h"
-#include "engine/math.h"
-#include "engine/rect.h"
+#include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 class Engine;

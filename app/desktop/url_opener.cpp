@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/application.h"
-#include "engine/log.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
 
 extern char** environ;
 

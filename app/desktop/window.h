@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace desktop {
 

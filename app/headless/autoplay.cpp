@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/headless/targets.h"
-#include "engine/button.h"
-#include "engine/collider.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
+#include "engine/ui/button.h"
+#include "engine/physics/collider.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/world/obs_controller.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Engine;

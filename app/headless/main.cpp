@@ -11,7 +11,7 @@
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/ads/ad_network.h"
 
 namespace {

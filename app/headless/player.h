@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/headless/script.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Engine;

@@ -1,8 +1,8 @@
 #include "app/headless/targets.h"
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/type_registry.h"
+#include "engine/ui/button.h"
+#include "engine/core/engine.h"
+#include "engine/content/type_registry.h"
 
 namespace headless {
 namespace {

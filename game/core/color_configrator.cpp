@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/resources.h"
+#include "engine/content/resources.h"
 
 namespace game {
 namespace {

@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/field_codec.h"
-#include "engine/load_context.h"
-#include "engine/math.h"
+#include "engine/content/field_codec.h"
+#include "engine/content/load_context.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Resources;

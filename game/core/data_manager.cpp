@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/preferences.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/content/preferences.h"
 #include "game/services/analytic_event_handler.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"

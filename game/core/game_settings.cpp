@@ -1,6 +1,6 @@
 #include "game/core/game_settings.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/core/gdpr.h"
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
 #include "game/core/game_settings.h"
 
 namespace game {

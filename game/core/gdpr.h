@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_text.h"
 
 namespace game {
 

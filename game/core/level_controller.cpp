@@ -1,6 +1,6 @@
 #include "game/core/level_controller.h"
 
-#include "engine/field_codec.h"
+#include "engine/content/field_codec.h"
 
 namespace game {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/gizmos.h"
-#include "engine/log.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/gizmos.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 #include "game/world/sampled_path.h"
 #include "platform/bezier/vertex_path.h"
 

@@ -1,9 +1,9 @@
 #include "game/prototypes/test.h"
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace game {
 

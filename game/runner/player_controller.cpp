@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/trail_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/render/trail_renderer.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/analytic_event_handler.h"

@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/particle_system.h"
-#include "engine/ref.h"
-#include "engine/rigidbody.h"
-#include "engine/routine.h"
-#include "engine/type_registry.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/render/particle_system.h"
+#include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/routine.h"
+#include "engine/content/type_registry.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace game {

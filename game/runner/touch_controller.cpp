@@ -1,6 +1,6 @@
 #include "game/runner/touch_controller.h"
 
-#include "engine/field_codec.h"
+#include "engine/content/field_codec.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
 

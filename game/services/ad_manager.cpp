@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
 #include "game/services/analytic_event_handler.h"
 #include "platform/ads/ad_network.h"
 

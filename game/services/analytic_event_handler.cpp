@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/core/data_manager.h"
 #include "game/services/analytics_manager.h"
 

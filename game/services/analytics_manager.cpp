@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
 #include "platform/analytics/analytics_platform.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/services/rate_us_panel.h"
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 #include "game/core/data_manager.h"
 #include "game/ui/pop_animation.h"
 #include "game/ui/ui_controller.h"

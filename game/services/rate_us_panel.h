@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
-#include "engine/rect_transform.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_text.h"
 #include "game/services/slider_listener.h"
 #include "platform/mail/smtp_client.h"
 

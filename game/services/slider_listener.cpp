@@ -1,10 +1,10 @@
 #include "game/services/slider_listener.h"
 
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/rect_transform_utility.h"
-#include "engine/transform.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/core/transform.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/pointer_event.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
-#include "engine/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_image.h"
 
 namespace game {
 

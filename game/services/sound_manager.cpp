@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace game {
 namespace {

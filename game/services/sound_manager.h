@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/field_codec.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/audio/audio.h"
+#include "engine/core/component.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/ui/continue_panel.h"
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/ui_controller.h"
 

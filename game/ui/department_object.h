@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/math.h"
-#include "engine/rect_transform.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/type_registry.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_text.h"
 
 namespace engine {
 class Prefab;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/transform.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

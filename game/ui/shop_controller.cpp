@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"
 #include "game/ui/ui_controller.h"
 

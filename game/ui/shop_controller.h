@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/component.h"
-#include "engine/enum_names.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/content/enum_names.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace game {
 

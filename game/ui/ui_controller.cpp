@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/type_registry.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/content/type_registry.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace engine {
 class Prefab;

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/rigidbody.h"
-#include "engine/routine.h"
-#include "engine/type_registry.h"
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/routine.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

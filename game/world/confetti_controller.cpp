@@ -1,6 +1,6 @@
 #include "game/world/confetti_controller.h"
 
-#include "engine/field_codec.h"
+#include "engine/content/field_codec.h"
 
 namespace game {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

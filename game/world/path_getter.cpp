@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "game/world/sampled_path.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/gizmos.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/gizmos.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/content/type_registry.h"
 #include "game/world/way_object.h"
 #include "platform/bezier/vertex_path.h"
 

@@ -1,9 +1,9 @@
 #include "game/world/road_generator.h"
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/mesh_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/math.h"
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
 
 namespace game {
 namespace {

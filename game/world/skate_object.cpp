@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
-#include "engine/material.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
 #include "game/core/game_controller.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/log.h"
 
 namespace game {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/ref.h"
-#include "engine/resources.h"
-#include "engine/transform.h"
-#include "engine/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/core/ref.h"
+#include "engine/content/resources.h"
+#include "engine/core/transform.h"
+#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
 #include "game/world/sampled_path.h"
 
 namespace game {

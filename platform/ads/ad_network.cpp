@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 
 namespace platform::ads {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 
 namespace platform::analytics {
 namespace {

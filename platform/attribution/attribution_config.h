@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/enum_names.h"
+#include "engine/content/enum_names.h"
 #include "platform/attribution/app_secret.h"
 
 namespace platform::attribution {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace platform::bezier {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "platform/bezier/bezier_path.h"
 
 namespace platform::bezier {

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/field_codec.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
+#include "engine/content/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
 
 namespace platform::bezier {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "platform/bezier/bezier_path.h"
 
 namespace platform::bezier {

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/engine.h"
-#include "engine/settings.h"
+#include "engine/core/engine.h"
+#include "engine/content/settings.h"
 #include "platform/mail/smtp_submission.h"
 
 namespace platform::mail {

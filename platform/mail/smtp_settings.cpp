@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 
 namespace platform::mail {
 namespace {

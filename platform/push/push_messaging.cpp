@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/content/settings.h"
 
 namespace platform::push {
 namespace {

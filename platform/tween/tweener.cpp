@@ -1,7 +1,7 @@
 #include "platform/tween/tweener.h"
 
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace platform::tween {
 Tweener& Tweener::For(engine::Engine& engine) {

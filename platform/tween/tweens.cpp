@@ -1,8 +1,8 @@
 #include "platform/tween/tweens.h"
 
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
-#include "engine/ui_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/transform.h"
+#include "engine/ui/ui_image.h"
 #include "platform/tween/tweener.h"
 
 namespace platform::tween {

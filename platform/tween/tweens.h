@@ -3,7 +3,7 @@
 // target with the default easing, and ends silently, without its callback, once its target is
 // destroyed. Tweens keep running while their object is inactive.
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "platform/tween/tween.h"
 
 namespace engine {

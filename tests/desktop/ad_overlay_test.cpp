@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/ads/ad_network.h"
 #include "tests/platform/ads_listener_recorder.h"
 

@@ -28,17 +28,17 @@
 #include <thread>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/rect_transform.h"
-#include "engine/resources.h"
-#include "engine/settings.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/render/camera.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/content/resources.h"
+#include "engine/content/settings.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "tests/desktop/png_probe.h"
 #include "tests/desktop/xvfb_display.h"
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

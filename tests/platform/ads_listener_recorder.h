@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/ads/interstitial_listener.h"
 #include "platform/ads/rewarded_video_listener.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "tests/platform/ads_listener_recorder.h"
 
 namespace platform::ads {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "platform/attribution/app_secret.h"
 #include "platform/attribution/attribution_config.h"
 

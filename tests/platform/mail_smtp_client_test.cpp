@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "tests/platform/mail_test_server.h"
 
 namespace platform::mail {

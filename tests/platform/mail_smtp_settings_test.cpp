@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 #include "tests/platform/mail_test_server.h"
 
 namespace platform::mail {

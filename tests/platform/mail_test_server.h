@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 extern char** environ;
 

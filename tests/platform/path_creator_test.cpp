@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/json_prefab.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/content/json_prefab.h"
+#include "engine/core/log.h"
 #include "platform/bezier/bezier_path.h"
 
 namespace platform::bezier {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/json_prefab.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/content/json_prefab.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
 #include "platform/bezier/path_creator.h"
 
 namespace platform::bezier {

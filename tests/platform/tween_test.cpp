@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tweener.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/headless/autoplay.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <optional>
 
-#include "engine/collider.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/physics/collider.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 #include "game/world/obs_controller.h"
 #include "game/world/path_getter.h"
 #include "game/world/way_object.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/math.h"
+#include "engine/physics/collider.h"
+#include "engine/core/math.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace tools::validate {

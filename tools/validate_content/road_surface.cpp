@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/mesh.h"
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
 
 namespace tools::validate {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "game/world/way_object.h"
 
 namespace tools::validate {

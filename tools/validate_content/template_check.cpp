@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/animator.h"
-#include "engine/collider.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/rigidbody.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
+#include "engine/physics/rigidbody.h"
 #include "game/runner/player_controller.h"
 #include "game/world/chest_controller.h"
 #include "game/world/skate_object.h"

@@ -9,7 +9,7 @@
 
 #include "app/desktop/gl/shader_program.h"
 #include "app/desktop/gl/texture.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace desktop::gl {
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 #include "game/core/game_controller.h"
 #include "tests/game/core/temp_content.h"
 

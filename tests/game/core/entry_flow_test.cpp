@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/gdpr.h"
 #include "game/core/loading.h"
 #include "tests/game/core/temp_content.h"

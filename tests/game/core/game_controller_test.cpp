@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/log.h"
-#include "engine/trail_renderer.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/log.h"
+#include "engine/render/trail_renderer.h"
 #include "game/core/color_configrator.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "platform/bezier/path_creator.h"
 #include "platform/bezier/road_mesh_creator.h"
 

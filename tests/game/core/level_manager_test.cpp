@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace game {
 namespace {

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/resources.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/content/resources.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"

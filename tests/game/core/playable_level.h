@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "tests/game/core/temp_content.h"
 
 namespace game::testing {

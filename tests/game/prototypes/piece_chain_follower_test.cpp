@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/gizmos.h"
-#include "engine/log.h"
-#include "engine/math.h"
+#include "engine/core/engine.h"
+#include "engine/core/gizmos.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "tests/game/prototypes/pieces.h"
 #include "tests/game/world/expect_near.h"
 

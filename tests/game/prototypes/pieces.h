@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "game/prototypes/test2.h"
 #include "game/prototypes/test4.h"
 #include "game/world/way_object.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
 #include "game/prototypes/test.h"
 #include "game/prototypes/test2.h"
 #include "game/prototypes/test3.h"

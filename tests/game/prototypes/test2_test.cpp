@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/prototypes/test2.h"
 #include "game/prototypes/test4.h"
 #include "game/world/path_getter.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "game/prototypes/test3.h"
 #include "game/world/way_object.h"
 #include "tests/game/world/expect_near.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ref.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "game/prototypes/test.h"
 #include "tests/game/prototypes/pieces.h"
 #include "tests/game/world/expect_near.h"

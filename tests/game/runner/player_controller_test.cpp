@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "tests/game/runner/skater_scene.h"
 #include "tests/game/world/road_pieces.h"
 

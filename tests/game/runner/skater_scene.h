@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/particle_system.h"
-#include "engine/rigidbody.h"
-#include "engine/trail_renderer.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/render/particle_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/trail_renderer.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "game/services/notification_register_handler.h"
 #include "platform/attribution/app_secret.h"
 #include "platform/attribution/attribution_platform.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/collider.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_text.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"
 #include "game/runner/player_controller.h"
 #include "game/services/ad_manager.h"

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/services/analytic_event_handler.h"
 #include "game/services/analytics_manager.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/analytics/analytics_platform.h"
 #include "platform/analytics/dependency_status.h"
 #include "tests/game/services/analytics_harness.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/push/push_messaging.h"
 #include "tests/game/services/analytics_harness.h"
 

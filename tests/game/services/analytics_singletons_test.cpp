@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/services/analytic_event_handler.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/custom_attribution_config.h"

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
-#include "engine/settings.h"
+#include "engine/core/log.h"
+#include "engine/content/settings.h"
 #include "game/services/rate_us_panel.h"
 #include "tests/game/services/rate_us_scene.h"
 #include "tests/platform/mail_test_server.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event_system.h"
+#include "engine/ui/event_system.h"
 #include "tests/game/services/rate_us_scene.h"
 
 namespace game {

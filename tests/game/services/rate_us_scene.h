@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/input_field.h"
-#include "engine/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
+#include "engine/content/resources.h"
 #include "game/services/rate_us_panel.h"
 #include "game/ui/info_panel.h"
 #include "game/ui/ui_controller.h"

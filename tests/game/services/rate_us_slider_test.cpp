@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_image.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace game {
 namespace {

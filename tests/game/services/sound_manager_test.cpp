@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/content/resources.h"
 #include "tests/game/core/temp_content.h"
 
 namespace game {

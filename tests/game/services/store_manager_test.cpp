@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "game/ui/ui_controller.h"
 #include "tests/game/ui/ui_scene.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "game/ui/department_object.h"
 #include "game/ui/store_object.h"
 #include "tests/game/ui/shop_scene.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 #include "tests/game/ui/ui_scene.h"
 
 namespace game {

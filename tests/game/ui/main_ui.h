@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/ui/continue_panel.h"

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/resources.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/content/resources.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"
 #include "game/services/store_manager.h"
 #include "game/ui/department_object.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/material.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/render/material.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/services/store_manager.h"
 #include "game/ui/department_object.h"
 #include "game/ui/store_object.h"

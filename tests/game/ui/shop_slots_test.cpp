@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/ui/shop_controller.h"
 #include "tests/game/ui/main_ui.h"
 #include "tests/game/ui/shop_scene.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/ui/department_object.h"
 #include "game/ui/store_object.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/animator.h"
-#include "engine/button.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
 #include "game/services/store_manager.h"
 #include "game/ui/continue_panel.h"
 #include "game/ui/get_dance_panel_handler.h"

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
-#include "engine/resources.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/content/resources.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"
 #include "game/services/ad_manager.h"
 #include "platform/ads/ad_network.h"

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/particle_system.h"
-#include "engine/trail_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "game/core/color_configrator.h"
 #include "game/core/game_controller.h"
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "tests/engine/recorder.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "tests/engine/core/recorder.h"
 #include "tests/game/world/expect_near.h"
 
 namespace game {

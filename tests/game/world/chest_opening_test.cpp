@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "game/runner/player_controller.h"
 #include "tests/game/world/expect_near.h"
 

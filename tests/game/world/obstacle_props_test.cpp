@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/world/camera_rotator.h"
 #include "game/world/rotate_controller.h"
 #include "game/world/scale_controller.h"

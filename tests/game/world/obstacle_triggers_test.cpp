@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/collider.h"
-#include "engine/engine.h"
-#include "engine/load_context.h"
-#include "engine/log.h"
-#include "engine/type_registry.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/collider.h"
+#include "engine/core/engine.h"
+#include "engine/content/load_context.h"
+#include "engine/core/log.h"
+#include "engine/content/type_registry.h"
+#include "engine/physics/rigidbody.h"
 #include "game/world/confetti_controller.h"
 #include "game/world/obs_controller.h"
 #include "game/world/water_controller.h"
-#include "tests/engine/recorder.h"
+#include "tests/engine/core/recorder.h"
 #include "tests/game/world/expect_near.h"
 
 namespace game {

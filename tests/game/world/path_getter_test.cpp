@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/gizmos.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/gizmos.h"
+#include "engine/core/log.h"
 #include "game/world/path_getter.h"
 #include "game/world/way_object.h"
 #include "tests/game/world/road_pieces.h"

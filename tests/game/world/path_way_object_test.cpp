@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
 #include "game/world/way_object.h"
 #include "tests/game/world/road_pieces.h"
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
-#include "engine/mesh_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/world/road_generator.h"
 #include "tests/game/world/expect_near.h"
 

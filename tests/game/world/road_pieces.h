@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/math.h"
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "game/world/way_object.h"
 
 namespace game::testing {

@@ -1,0 +1,354 @@
+#include "engine/content/resources.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/content/asset_headers.h"
+#include "engine/render/builtin_meshes.h"
+#include "engine/content/field_codec.h"
+#include "engine/content/json_prefab.h"
+#include "engine/content/load_context.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kBuiltinPrefix = "Builtin/";
+
+void FailLoad(std::string_view kind, std::string_view path, std::string_view why) {
+    Log::Error("Cannot load " + std::string(kind) + " \"" + std::string(path) + "\": " + std::string(why));
+}
+
+std::string ErrorsIn(int count, const std::string& file) {
+    return std::to_string(count) + (count == 1 ? " error in " : " errors in ") + file;
+}
+
+// A relative path of names inside the content folder: nothing that climbs out of it or starts at
+// the file system's root.
+bool IsResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (char c : path)
+        if (c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string BaseName(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// Strips nlohmann's "[json.exception.parse_error.101] " from its message.
+std::string ParseProblem(const json::exception& error) {
+    std::string_view message = error.what();
+    const auto end = message.find("] ");
+    return std::string(end == std::string_view::npos ? message : message.substr(end + 2));
+}
+
+// Runs readKey(key, value) for each key of a JSON object; a key it does not know is an error.
+template <class F>
+void ReadObjectKeys(const json& document, std::string_view expected, LoadContext& ctx, F&& readKey) {
+    if (!document.is_object()) {
+        ctx.Fail("expected " + std::string(expected));
+        return;
+    }
+    for (const auto& [key, value] : document.items()) {
+        auto step = ctx.Enter(key);
+        if (!readKey(key, value)) ctx.Fail("unknown key");
+    }
+}
+
+}  // namespace
+
+Resources::Resources(Engine& engine, std::filesystem::path contentDir)
+    : engine_(engine), contentDir_(std::move(contentDir)) {
+    std::filesystem::path normal = contentDir_.lexically_normal();
+    if (!normal.empty() && normal.filename().empty()) normal = normal.parent_path();
+    contentName_ = normal.filename().string();
+    if (contentName_.empty()) contentName_ = "content";
+}
+
+Resources::~Resources() = default;
+
+std::string Resources::DisplayName(const std::string& relativeFile) const { return contentName_ + "/" + relativeFile; }
+
+bool Resources::HasFile(const std::string& relativeFile) const {
+    std::error_code error;
+    return !contentDir_.empty() && std::filesystem::is_regular_file(contentDir_ / relativeFile, error);
+}
+
+// The parsed file, or nothing after an error line.
+std::optional<json> Resources::ReadJsonFile(std::string_view kind, std::string_view path,
+                                            const std::string& relativeFile) const {
+    const std::string display = DisplayName(relativeFile);
+    const std::filesystem::path file = contentDir_ / relativeFile;
+    if (!HasFile(relativeFile)) {
+        FailLoad(kind, path, "no file " + display);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        FailLoad(kind, path, display + " cannot be read");
+        return std::nullopt;
+    }
+    try {
+        return json::parse(text.str());
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
+        Log::Error(display + ": invalid JSON: " + ParseProblem(e));
+        FailLoad(kind, path, ErrorsIn(1, display));
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, bool scene) {
+    const std::string_view kind = scene ? "scene" : "template";
+    if (!IsResourcePath(path)) {
+        FailLoad(kind, path, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = (scene ? "Scenes/" + path : path) + ".json";
+    std::optional<json> document = ReadJsonFile(kind, path, relativeFile);
+    if (!document) return nullptr;
+    auto prefab = std::make_shared<JsonPrefab>(path, scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template);
+    if (!scene) checking_[path] = prefab;
+    const std::size_t firstProvisional = provisional_.size();
+    const int errors = prefab->Check(*this, DisplayName(relativeFile), *document);
+    if (!scene) checking_.erase(path);
+    if (errors > 0) {
+        // Templates that passed while this one was being checked may have named it.
+        for (std::size_t i = firstProvisional; i < provisional_.size(); ++i) prefabs_.erase(provisional_[i]);
+        provisional_.resize(firstProvisional);
+        FailLoad(kind, path, ErrorsIn(errors, DisplayName(relativeFile)));
+        return nullptr;
+    }
+    if (scene) {
+        scenes_[path] = prefab;
+    } else {
+        prefabs_[path] = prefab;
+        if (!checking_.empty()) provisional_.push_back(path);
+    }
+    if (checking_.empty()) provisional_.clear();
+    return prefab;
+}
+
+std::shared_ptr<const Prefab> Resources::LoadPrefab(std::string_view path) {
+    const std::string key(path);
+    if (auto it = prefabs_.find(key); it != prefabs_.end()) return it->second;
+    if (auto it = checking_.find(key); it != checking_.end()) return it->second;
+    return LoadJsonPrefab(key, false);
+}
+
+bool Resources::BuildScene(std::string_view name) {
+    const std::string key(name);
+    std::shared_ptr<JsonPrefab> scene;
+    if (auto it = scenes_.find(key); it != scenes_.end())
+        scene = it->second;
+    else
+        scene = LoadJsonPrefab(key, true);
+    if (!scene) return false;
+    scene->BuildScene(engine_);
+    return true;
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
+    const std::string key(path);
+    if (auto it = materials_.find(key); it != materials_.end()) return it->second;
+    if (!IsResourcePath(key)) {
+        FailLoad("material", key, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = key + ".json";
+    std::optional<json> document = ReadJsonFile("material", key, relativeFile);
+    if (!document) return nullptr;
+    auto material = std::make_shared<Material>();
+    material->name = BaseName(key);
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    ReadObjectKeys(*document, "an object {\"color\": ..., \"mainTexture\": ...}", ctx,
+                   [&](const std::string& name, const json& value) {
+                       if (name == "color") {
+                           ReadField(value, material->color, ctx);
+                           return true;
+                       }
+                       if (name == "mainTexture") {
+                           ReadField(value, material->mainTexture, ctx);
+                           return true;
+                       }
+                       return false;
+                   });
+    if (ctx.errorCount() > 0) {
+        FailLoad("material", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+        return nullptr;
+    }
+    return materials_[key] = material;
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+    const std::string key(path);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (!IsResourcePath(key)) {
+        FailLoad("texture", key, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = key + ".png";
+    if (!HasFile(relativeFile)) {
+        FailLoad("texture", key, "no file " + DisplayName(relativeFile));
+        return nullptr;
+    }
+    std::string problem;
+    std::optional<ImageSize> size = ReadPngSize(contentDir_ / relativeFile, problem);
+    if (!size) {
+        FailLoad("texture", key, DisplayName(relativeFile) + " " + problem);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>();
+    texture->name = BaseName(key);
+    texture->file = relativeFile;
+    texture->width = size->width;
+    texture->height = size->height;
+    return textures_[key] = texture;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+    const std::string key(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    if (!IsResourcePath(key)) {
+        FailLoad("sprite", key, "not a resource path");
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = BaseName(key);
+    if (HasFile(key + ".png")) {
+        sprite->texture = LoadTexture(key);
+        if (!sprite->texture) return nullptr;
+        return sprites_[key] = sprite;
+    }
+    const std::string relativeFile = key + ".json";
+    if (!HasFile(relativeFile)) {
+        FailLoad("sprite", key, "no file " + DisplayName(key + ".png") + " or " + DisplayName(relativeFile));
+        return nullptr;
+    }
+    std::optional<json> document = ReadJsonFile("sprite", key, relativeFile);
+    if (!document) return nullptr;
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    ReadObjectKeys(*document, "an object {\"texture\": ...}", ctx, [&](const std::string& name, const json& value) {
+        if (name != "texture") return false;
+        ReadField(value, sprite->texture, ctx);
+        return true;
+    });
+    if (ctx.errorCount() == 0 && !sprite->texture) ctx.Fail("missing \"texture\"");
+    if (ctx.errorCount() > 0) {
+        FailLoad("sprite", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+        return nullptr;
+    }
+    return sprites_[key] = sprite;
+}
+
+std::shared_ptr<Mesh> Resources::LoadMesh(std::string_view path) {
+    const std::string key(path);
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    if (key.starts_with(kBuiltinPrefix)) {
+        auto mesh = MakeBuiltinMesh(std::string_view(key).substr(kBuiltinPrefix.size()));
+        if (!mesh) {
+            FailLoad("mesh", key, "no such built-in mesh (Builtin/Cube, Builtin/Quad, Builtin/Sphere)");
+            return nullptr;
+        }
+        return meshes_[key] = mesh;
+    }
+    if (!IsResourcePath(key)) {
+        FailLoad("mesh", key, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = key + ".json";
+    std::optional<json> document = ReadJsonFile("mesh", key, relativeFile);
+    if (!document) return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = BaseName(key);
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    ReadObjectKeys(*document, "an object {\"vertices\": ..., \"triangles\": ...}", ctx,
+                   [&](const std::string& name, const json& value) {
+                       if (name == "vertices") {
+                           ReadField(value, mesh->vertices, ctx);
+                           return true;
+                       }
+                       if (name == "triangles") {
+                           ReadField(value, mesh->triangles, ctx);
+                           return true;
+                       }
+                       if (name == "uv") {
+                           ReadField(value, mesh->uv, ctx);
+                           return true;
+                       }
+                       if (name == "normals") {
+                           ReadField(value, mesh->normals, ctx);
+                           return true;
+                       }
+                       return false;
+                   });
+    if (ctx.errorCount() == 0) {
+        const std::size_t count = mesh->vertices.size();
+        if (document->is_object() && !document->contains("vertices")) ctx.Fail("missing \"vertices\"");
+        if (document->is_object() && !document->contains("triangles")) ctx.Fail("missing \"triangles\"");
+        {
+            auto step = ctx.Enter("triangles");
+            if (mesh->triangles.size() % 3 != 0) ctx.Fail("expected three vertex indices per triangle");
+            for (std::size_t i = 0; i < mesh->triangles.size(); ++i) {
+                const int32_t index = mesh->triangles[i];
+                if (index >= 0 && static_cast<std::size_t>(index) < count) continue;
+                auto at = ctx.Enter(i);
+                ctx.Fail("no vertex " + std::to_string(index) + " (the mesh has " + std::to_string(count) + ")");
+            }
+        }
+        for (auto [name, size] : {std::pair{"uv", mesh->uv.size()}, std::pair{"normals", mesh->normals.size()}}) {
+            if (size == 0 || size == count) continue;
+            auto step = ctx.Enter(name);
+            ctx.Fail("expected one entry per vertex (" + std::to_string(count) + "), not " + std::to_string(size));
+        }
+    }
+    if (ctx.errorCount() > 0) {
+        FailLoad("mesh", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+        return nullptr;
+    }
+    if (mesh->normals.empty()) mesh->RecalculateNormals();
+    return meshes_[key] = mesh;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    const std::string key(path);
+    if (auto it = audioClips_.find(key); it != audioClips_.end()) return it->second;
+    if (!IsResourcePath(key)) {
+        FailLoad("audio clip", key, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = key + ".wav";
+    if (!HasFile(relativeFile)) {
+        FailLoad("audio clip", key, "no file " + DisplayName(relativeFile));
+        return nullptr;
+    }
+    std::string problem;
+    std::optional<float> length = ReadWavLength(contentDir_ / relativeFile, problem);
+    if (!length) {
+        FailLoad("audio clip", key, DisplayName(relativeFile) + " " + problem);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = BaseName(key);
+    clip->file = relativeFile;
+    clip->length = *length;
+    return audioClips_[key] = clip;
+}
+
+}  // namespace engine

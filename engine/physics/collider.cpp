@@ -1,0 +1,122 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/content/field_codec.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Keeps the cross-axis tests sound when two box edges are (nearly) parallel.
+constexpr float kParallelSlack = 1e-6f;
+
+bool SpheresOverlap(const WorldShape& a, const WorldShape& b) {
+    const Vector3 d = b.center - a.center;
+    const float reach = a.boundingRadius + b.boundingRadius;
+    return glm::dot(d, d) <= reach * reach;
+}
+
+bool SphereOverlapsBox(const WorldShape& sphere, const WorldShape& box) {
+    const Vector3 local = glm::inverse(box.rotation) * (sphere.center - box.center);
+    const Vector3 closest = glm::clamp(local, -box.halfExtents, box.halfExtents);
+    const Vector3 d = local - closest;
+    return glm::dot(d, d) <= sphere.boundingRadius * sphere.boundingRadius;
+}
+
+// Separating-axis test over the 15 candidate axes of two oriented boxes.
+bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
+    const glm::mat3 axesA = glm::mat3_cast(a.rotation);
+    const glm::mat3 axesB = glm::mat3_cast(b.rotation);
+    const Vector3& ea = a.halfExtents;
+    const Vector3& eb = b.halfExtents;
+
+    // r[i][j]: B's axis j in A's frame.
+    float r[3][3];
+    float absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(axesA[i], axesB[j]);
+            absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+        }
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {glm::dot(d, axesA[0]), glm::dot(d, axesA[1]), glm::dot(d, axesA[2])};
+
+    for (int i = 0; i < 3; ++i) {
+        const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::abs(t[i]) > ea[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        const float dist = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(dist) > ra + eb[j]) return false;
+    }
+    // Axis A_i x B_j.
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            const float dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (std::abs(dist) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    if (!SpheresOverlap(a, b)) return false;  // the cheap reject, exact for two spheres
+    using Kind = WorldShape::Kind;
+    if (a.kind == Kind::Sphere && b.kind == Kind::Sphere) return true;
+    if (a.kind == Kind::Box && b.kind == Kind::Box) return BoxesOverlap(a, b);
+    return a.kind == Kind::Sphere ? SphereOverlapsBox(a, b) : SphereOverlapsBox(b, a);
+}
+
+void Collider::Describe(TypeBuilder<Collider>& b) {
+    b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+}
+
+void Collider::Awake() { engine().physics().Register(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
+
+WorldShape BoxCollider::worldShape() const {
+    const Transform& t = transform();
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::Box;
+    shape.center = t.TransformPoint(center);
+    shape.rotation = t.rotation();
+    shape.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    shape.boundingRadius = glm::length(shape.halfExtents);
+    return shape;
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& b) {
+    b.Base<Collider>().Field("radius", &SphereCollider::radius);
+}
+
+WorldShape SphereCollider::worldShape() const {
+    const Transform& t = transform();
+    const Vector3 scale = glm::abs(t.lossyScale());
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::Sphere;
+    shape.center = t.TransformPoint(center);
+    shape.boundingRadius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    return shape;
+}
+
+GK_REGISTER_COMPONENT(Collider);
+GK_REGISTER_COMPONENT(BoxCollider);
+GK_REGISTER_COMPONENT(SphereCollider);
+
+}  // namespace engine

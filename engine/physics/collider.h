@@ -1,0 +1,66 @@
+#pragma once
+// Volumes the physics step tests for trigger contacts. A contact needs a trigger on one side and
+// a rigid body on either object or one of its ancestors; it reaches the components of both
+// colliders' objects (and of the body's object when the body sits on an ancestor).
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/content/type_registry.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// A collider in world space.
+struct WorldShape {
+    enum class Kind { Sphere, Box };
+    Kind kind = Kind::Sphere;
+    Vector3 center{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  // box only
+    Vector3 halfExtents{0.0f};                   // box only
+    float boundingRadius = 0.0f;                 // the sphere's radius; for a box, its corners'
+};
+
+// Touching counts as overlapping.
+[[nodiscard]] bool Overlaps(const WorldShape& a, const WorldShape& b);
+
+class Collider : public Component {
+public:
+    static void Describe(TypeBuilder<Collider>& b);
+
+    bool isTrigger = false;
+    Vector3 center{0.0f};  // in the object's local space
+
+    void Awake() override;
+
+    // The body on this object or its nearest ancestor that has one.
+    [[nodiscard]] Rigidbody* attachedRigidbody() const;
+    [[nodiscard]] virtual WorldShape worldShape() const = 0;
+
+protected:
+    // Only its kinds are components of their own.
+    Collider() = default;
+};
+
+// An oriented box: the object's world rotation, sized by its lossy scale. Under a rotated parent
+// with a non-uniform scale the true shape is skewed; the box is the usual approximation of it.
+class BoxCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<BoxCollider>& b);
+
+    Vector3 size{1.0f};
+
+    [[nodiscard]] WorldShape worldShape() const override;
+};
+
+// Scaled by the largest of the object's lossy scale axes, so it stays a sphere.
+class SphereCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<SphereCollider>& b);
+
+    float radius = 0.5f;
+
+    [[nodiscard]] WorldShape worldShape() const override;
+};
+
+}  // namespace engine

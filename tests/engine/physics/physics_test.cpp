@@ -1,0 +1,546 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = Time::kFixedDeltaTime;  // one engine frame of this length is one physics step
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = kTolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// --- bodies ---
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    Vector3 velocityAtOnce;     // right after AddForce
+    Vector3 velocityAfterStep;  // after one step
+};
+
+class RigidbodyForce : public testing::TestWithParam<ForceCase> {};
+
+TEST_P(RigidbodyForce, ChangesVelocityAsItsModeSays) {
+    const ForceCase& c = GetParam();
+    Engine engine;
+    auto* body = engine.CreateGameObject("Coin").AddComponent<Rigidbody>();
+    body->mass = 2.0f;
+    body->useGravity = false;
+
+    body->AddForce({4.0f, 0.0f, -6.0f}, c.mode);
+    ExpectNear(body->velocity, c.velocityAtOnce);
+    engine.Tick(kStep);
+    ExpectNear(body->velocity, c.velocityAfterStep);
+    // Semi-implicit: the step's new velocity moves the body.
+    ExpectNear(body->position(), c.velocityAfterStep * kStep);
+    // A force lasts one step.
+    engine.Tick(kStep);
+    ExpectNear(body->velocity, c.velocityAfterStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RigidbodyForce,
+    testing::Values(ForceCase{"Impulse", ForceMode::Impulse, {2.0f, 0.0f, -3.0f}, {2.0f, 0.0f, -3.0f}},
+                    ForceCase{"VelocityChange", ForceMode::VelocityChange, {4.0f, 0.0f, -6.0f}, {4.0f, 0.0f, -6.0f}},
+                    ForceCase{"Force", ForceMode::Force, Vector3{0.0f}, {0.04f, 0.0f, -0.06f}},
+                    ForceCase{"Acceleration", ForceMode::Acceleration, Vector3{0.0f}, {0.08f, 0.0f, -0.12f}}),
+    [](const testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, ImpulseOnAZeroMassBodyStaysFinite) {
+    Engine engine;
+    auto* body = engine.CreateGameObject("Coin").AddComponent<Rigidbody>();
+    body->mass = 0.0f;
+    body->AddForce({1.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    EXPECT_TRUE(std::isfinite(body->velocity.x));
+    EXPECT_GT(body->velocity.x, 0.0f);
+}
+
+TEST(Rigidbody, GravityPullsOnlyBodiesThatUseIt) {
+    Engine engine;
+    auto* falling = engine.CreateGameObject("Falling").AddComponent<Rigidbody>();
+    auto* floating = engine.CreateGameObject("Floating").AddComponent<Rigidbody>();
+    floating->useGravity = false;
+
+    for (int i = 0; i < 50; ++i) engine.Tick(kStep);
+
+    EXPECT_NEAR(falling->velocity.y, -9.81f, 1e-3f);
+    // Sum over the 50 steps of v_n * dt, with v_n = -9.81 * n * dt.
+    EXPECT_NEAR(falling->position().y, -9.81f * kStep * kStep * (50.0f * 51.0f / 2.0f), 1e-3f);
+    ExpectNear(floating->velocity, Vector3{0.0f});
+    ExpectNear(floating->position(), Vector3{0.0f});
+}
+
+TEST(Rigidbody, PhysicsGravityIsConfigurable) {
+    Engine engine;
+    engine.physics().gravity = {1.0f, 0.0f, 0.0f};
+    auto* body = engine.CreateGameObject("Body").AddComponent<Rigidbody>();
+    engine.Tick(kStep);
+    ExpectNear(body->velocity, {kStep, 0.0f, 0.0f});
+}
+
+TEST(Rigidbody, KinematicBodyIgnoresForcesAndGravity) {
+    Engine engine;
+    GameObject& go = engine.CreateGameObject("Player");
+    go.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    auto* body = go.AddComponent<Rigidbody>();
+    body->isKinematic = true;
+
+    body->AddForce({5.0f, 5.0f, 5.0f}, ForceMode::Impulse);
+    body->AddForce({5.0f, 5.0f, 5.0f}, ForceMode::VelocityChange);
+    for (int i = 0; i < 10; ++i) engine.Tick(kStep);
+
+    ExpectNear(body->velocity, Vector3{0.0f});
+    EXPECT_EQ(go.transform().position(), (Vector3{1.0f, 2.0f, 3.0f}));
+}
+
+TEST(Rigidbody, MovePositionTakesEffectAtTheNextStep) {
+    Engine engine;
+    auto* body = engine.CreateGameObject("Player").AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->MovePosition({0.0f, 0.0f, 5.0f});
+    ExpectNear(body->position(), Vector3{0.0f});
+    engine.Tick(kStep);
+    ExpectNear(body->position(), {0.0f, 0.0f, 5.0f});
+}
+
+TEST(Rigidbody, DragSlowsTheVelocityEveryStep) {
+    Engine engine;
+    auto* body = engine.CreateGameObject("Coin").AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->drag = 5.0f;
+    body->velocity = {10.0f, 0.0f, 0.0f};
+    engine.Tick(kStep);
+    ExpectNear(body->velocity, {10.0f / (1.0f + 5.0f * kStep), 0.0f, 0.0f});
+}
+
+TEST(Rigidbody, AngularVelocityTurnsTheBodyInRadiansPerSecond) {
+    Engine engine;
+    auto* body = engine.CreateGameObject("Coin").AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->angularVelocity = {0.0f, glm::pi<float>(), 0.0f};
+    for (int i = 0; i < 25; ++i) engine.Tick(kStep);  // half a second: a quarter turn about y
+    ExpectNear(body->transform().forward(), {1.0f, 0.0f, 0.0f}, 1e-3f);
+}
+
+TEST(Rigidbody, BodyUnderAMovingBodyMovesOnlyByItsOwnVelocity) {
+    // A ragdoll's limbs are bodies under bodies: each falls once, not once per ancestor.
+    Engine engine;
+    GameObject& hips = engine.CreateGameObject("Hips");
+    GameObject& spine = engine.CreateGameObject("Spine", &hips.transform());
+    spine.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* spineBody = spine.AddComponent<Rigidbody>();  // the child's body is the older one
+    hips.AddComponent<Rigidbody>();
+    spineBody->velocity = {1.0f, 0.0f, 0.0f};
+
+    for (int i = 0; i < 50; ++i) engine.Tick(kStep);
+
+    const float fallen = -9.81f * kStep * kStep * (50.0f * 51.0f / 2.0f);
+    EXPECT_NEAR(hips.transform().position().y, fallen, 1e-3f);
+    ExpectNear(spine.transform().position(), {1.0f, 1.0f + fallen, 0.0f}, 1e-3f);
+}
+
+TEST(Rigidbody, InactiveBodyIsFrozen) {
+    Engine engine;
+    GameObject& go = engine.CreateGameObject("Ragdoll");
+    auto* body = go.AddComponent<Rigidbody>();
+    go.SetActive(false);
+    for (int i = 0; i < 10; ++i) engine.Tick(kStep);
+    ExpectNear(body->position(), Vector3{0.0f});
+
+    go.SetActive(true);
+    engine.Tick(kStep);
+    EXPECT_LT(body->position().y, 0.0f);
+}
+
+// --- trigger contacts ---
+
+// Writes "receiver<-other" for every contact it gets.
+class ContactRecorder : public Component {
+public:
+    std::shared_ptr<std::vector<std::string>> log;
+    std::function<void(Collider&)> onEnter;
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + "<-" + other.gameObject().name());
+        if (onEnter) onEnter(other);
+    }
+};
+
+class TriggerContacts : public testing::Test {
+protected:
+    // An object at `position` with a unit box collider and a recorder.
+    GameObject& Box(const std::string& name, Vector3 position, bool isTrigger = false, Transform* parent = nullptr) {
+        GameObject& go = engine.CreateGameObject(name, parent);
+        go.transform().SetPosition(position);
+        go.AddComponent<BoxCollider>()->isTrigger = isTrigger;
+        Record(go);
+        return go;
+    }
+    ContactRecorder* Record(GameObject& go) {
+        auto* recorder = go.AddComponent<ContactRecorder>();
+        recorder->log = log;
+        return recorder;
+    }
+    // The skater: a trigger with a kinematic body, moved by its transform.
+    GameObject& Player(Vector3 position) {
+        GameObject& go = Box("Player", position, true);
+        go.AddComponent<Rigidbody>()->isKinematic = true;
+        return go;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Tick(kStep);
+    }
+
+    Engine engine;
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TriggerContacts, EnterOnceWhileOverlappingAndAgainAfterLeaving) {
+    GameObject& player = Player({0.0f, 0.0f, -5.0f});
+    Box("Obstacle", {0.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_TRUE(log->empty());
+
+    player.transform().SetPosition({0.0f, 0.0f, -0.5f});
+    Step(5);
+    EXPECT_EQ(*log, (Lines{"Player<-Obstacle", "Obstacle<-Player"}));
+
+    player.transform().SetPosition({0.0f, 0.0f, 3.0f});
+    Step();
+    player.transform().SetPosition({0.0f, 0.0f, 0.5f});
+    Step();
+    EXPECT_EQ(log->size(), 4u);
+}
+
+TEST_F(TriggerContacts, EachSideGetsTheOtherCollider) {
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    GameObject& line = Box("FinishLine", {0.0f, 0.0f, 0.5f});
+    Collider* seenByPlayer = nullptr;
+    Collider* seenByLine = nullptr;
+    player.GetComponent<ContactRecorder>()->onEnter = [&](Collider& c) { seenByPlayer = &c; };
+    line.GetComponent<ContactRecorder>()->onEnter = [&](Collider& c) { seenByLine = &c; };
+    Step();
+    EXPECT_EQ(seenByPlayer, line.GetComponent<BoxCollider>());
+    EXPECT_EQ(seenByLine, player.GetComponent<BoxCollider>());
+}
+
+TEST_F(TriggerContacts, EveryActiveComponentOfTheObjectIsTold) {
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    Record(player)->enabled = false;
+    Record(player);
+    Box("Obstacle", {0.0f, 0.0f, 0.5f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-Obstacle", "Player<-Obstacle", "Obstacle<-Player"}));
+}
+
+struct PairCase {
+    const char* name;
+    bool firstIsTrigger;
+    bool secondIsTrigger;
+    bool firstHasBody;
+    bool secondHasBody;
+    bool touches;
+};
+
+class TriggerContactRule : public TriggerContacts, public testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerContactRule, NeedsATriggerAndABody) {
+    const PairCase& c = GetParam();
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.0f}, c.firstIsTrigger);
+    GameObject& second = Box("Second", {0.5f, 0.0f, 0.0f}, c.secondIsTrigger);
+    if (c.firstHasBody) first.AddComponent<Rigidbody>()->isKinematic = true;
+    if (c.secondHasBody) second.AddComponent<Rigidbody>()->isKinematic = true;
+    Step();
+    EXPECT_EQ(log->size(), c.touches ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TriggerContactRule,
+                         testing::Values(PairCase{"TriggerWithBody", true, false, true, false, true},
+                                         PairCase{"TriggerAgainstBody", true, false, false, true, true},
+                                         PairCase{"TwoTriggersOneBody", true, true, false, true, true},
+                                         PairCase{"NoTrigger", false, false, true, true, false},
+                                         PairCase{"NoBody", true, true, false, false, false}),
+                         [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerContacts, BodyOnAnAncestorCountsAndItsObjectIsToldToo) {
+    GameObject& player = engine.CreateGameObject("Player");
+    player.AddComponent<Rigidbody>()->isKinematic = true;
+    Record(player);
+    Box("Board", {0.0f, 0.0f, 0.0f}, true, &player.transform());
+    Box("Obstacle", {0.0f, 0.0f, 0.5f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"Board<-Obstacle", "Player<-Obstacle", "Obstacle<-Board"}));
+}
+
+TEST_F(TriggerContacts, CollidersOfOneBodyNeverTouchEachOther) {
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    Box("Board", {0.0f, 0.0f, 0.0f}, true, &player.transform());
+    Step();
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(TriggerContacts, MovingBodyTriggersAfterItsMoveInTheSameStep) {
+    // A coin thrown into a trigger zone: the contact is tested where the step has put it.
+    GameObject& coin = engine.CreateGameObject("Coin");
+    coin.transform().SetPosition({0.0f, 0.0f, -0.75f});  // reaches -0.65, the zone begins at -0.5
+    auto* body = coin.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    coin.AddComponent<SphereCollider>()->radius = 0.1f;
+    Record(coin);
+    Box("Zone", {0.0f, 0.0f, 0.0f}, true);
+
+    body->AddForce({0.0f, 0.0f, 10.0f}, ForceMode::VelocityChange);  // 0.2 per step
+    Step();
+    EXPECT_EQ(*log, (Lines{"Coin<-Zone", "Zone<-Coin"}));
+}
+
+TEST_F(TriggerContacts, ContactsComeInTheOrderTheCollidersWereCreated) {
+    Box("A", {0.0f, 0.0f, 0.3f});
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    Box("B", {0.0f, 0.0f, -0.3f});
+    Box("C", {0.3f, 0.0f, 0.0f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"A<-Player", "Player<-A", "Player<-B", "B<-Player", "Player<-C", "C<-Player"}));
+
+    // Leaving and coming back does not reorder them.
+    player.transform().SetPosition({9.0f, 0.0f, 0.0f});
+    Step();
+    player.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    log->clear();
+    Step();
+    EXPECT_EQ(*log, (Lines{"A<-Player", "Player<-A", "Player<-B", "B<-Player", "Player<-C", "C<-Player"}));
+}
+
+TEST_F(TriggerContacts, InactiveOrDisabledCollidersAreIgnoredUntilBack) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& hidden = Box("Hidden", {0.0f, 0.0f, 0.5f});
+    GameObject& disabled = Box("Disabled", {0.0f, 0.0f, -0.5f});
+    hidden.SetActive(false);
+    disabled.GetComponent<BoxCollider>()->enabled = false;
+    Step(3);
+    EXPECT_TRUE(log->empty());
+
+    hidden.SetActive(true);
+    disabled.GetComponent<BoxCollider>()->enabled = true;
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-Hidden", "Hidden<-Player", "Player<-Disabled", "Disabled<-Player"}));
+}
+
+TEST_F(TriggerContacts, CollidersOnAnObjectMadeActiveLaterTakePart) {
+    GameObject& ragdoll = engine.CreateGameObject("Ragdoll");
+    ragdoll.SetActive(false);
+    Box("Limb", {0.0f, 0.0f, 0.0f}, false, &ragdoll.transform())
+        .AddComponent<Rigidbody>()->useGravity = false;
+    Box("Zone", {0.0f, 0.0f, 0.5f}, true);
+    Step();
+    EXPECT_TRUE(log->empty());
+    ragdoll.SetActive(true);
+    Step();
+    EXPECT_EQ(*log, (Lines{"Zone<-Limb", "Limb<-Zone"}));
+}
+
+enum class TakeOut { Destroy, DestroyCollider, Deactivate };
+
+class TriggerTakeOut : public TriggerContacts, public testing::WithParamInterface<TakeOut> {
+protected:
+    void Apply(GameObject& go) {
+        switch (GetParam()) {
+            case TakeOut::Destroy: engine.Destroy(go); break;
+            case TakeOut::DestroyCollider: engine.Destroy(*go.GetComponent<BoxCollider>()); break;
+            case TakeOut::Deactivate: go.SetActive(false); break;
+        }
+    }
+};
+
+TEST_P(TriggerTakeOut, BeforeTheStepNoContactIsDelivered) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& obstacle = Box("Obstacle", {0.0f, 0.0f, 0.5f});
+    Apply(obstacle);
+    Step();
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_P(TriggerTakeOut, ByAnEarlierContactOfTheSameStepNoLaterContactIsDelivered) {
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
+    GameObject& second = Box("Second", {0.0f, 0.0f, -0.5f});
+    first.GetComponent<ContactRecorder>()->onEnter = [&](Collider&) { Apply(second); };
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-First", "First<-Player"}));
+
+    // Taken out of the first side's callback: the other side is not told either.
+    log->clear();
+    GameObject& third = Box("Third", {0.5f, 0.0f, 0.0f});
+    player.GetComponent<ContactRecorder>()->onEnter = [&](Collider& other) {
+        if (&other.gameObject() == &third) Apply(third);
+    };
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-Third"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerTakeOut,
+                         testing::Values(TakeOut::Destroy, TakeOut::DestroyCollider, TakeOut::Deactivate),
+                         [](const testing::TestParamInfo<TakeOut>& info) {
+                             switch (info.param) {
+                                 case TakeOut::Destroy: return "Destroy";
+                                 case TakeOut::DestroyCollider: return "DestroyCollider";
+                                 case TakeOut::Deactivate: return "Deactivate";
+                             }
+                             return "";
+                         });
+
+TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
+    GameObject& second = Box("Second", {0.0f, 0.0f, -0.5f});
+    first.GetComponent<ContactRecorder>()->onEnter = [&](Collider&) { second.SetActive(false); };
+    Step();
+    first.GetComponent<ContactRecorder>()->onEnter = nullptr;
+    second.SetActive(true);  // back before the next step, still overlapping
+    log->clear();
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-Second", "Second<-Player"}));
+}
+
+TEST_F(TriggerContacts, FreedCollidersDropOutSafely) {
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) engine.Destroy(Box("Gone" + std::to_string(i), {0.0f, 0.0f, 0.5f}));
+    Step(2);  // freed at the end of the first frame
+    Box("Fresh", {0.0f, 0.0f, 0.5f});
+    player.transform().SetPosition({0.0f, 0.0f, 0.2f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-Fresh", "Fresh<-Player"}));
+}
+
+// Chest coins thrown with impulses through a row of triggers: two runs give the same contacts
+// at the same frames and the same positions.
+std::vector<std::string> ThrowCoins() {
+    Engine engine;
+    auto log = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < 8; ++i) {
+        GameObject& zone = engine.CreateGameObject("Zone" + std::to_string(i));
+        zone.transform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+        zone.AddComponent<BoxCollider>()->isTrigger = true;
+        zone.AddComponent<ContactRecorder>()->log = log;
+    }
+    std::vector<Rigidbody*> coins;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& coin = engine.CreateGameObject("Coin" + std::to_string(i));
+        coin.transform().SetPosition({-1.0f, 2.0f + 0.3f * static_cast<float>(i), 0.0f});
+        coin.AddComponent<SphereCollider>()->radius = 0.2f;
+        auto* body = coin.AddComponent<Rigidbody>();
+        body->AddForce({3.0f + static_cast<float>(i), 2.0f, 0.0f}, ForceMode::Impulse);
+        coins.push_back(body);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        engine.Tick(1.0f / 60.0f);
+        log->push_back("frame " + std::to_string(frame));
+    }
+    for (Rigidbody* coin : coins) {
+        const Vector3 p = coin->position();
+        log->push_back(std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z));
+    }
+    return *log;
+}
+
+TEST(TriggerContactReplay, SameSceneGivesTheSameContactsAndPositions) {
+    const auto first = ThrowCoins();
+    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.starts_with("Zone"); }),
+              6);
+    EXPECT_EQ(first, ThrowCoins());
+}
+
+// --- shapes ---
+
+struct ShapeCase {
+    const char* name;
+    bool secondIsSphere;
+    Vector3 secondPosition;
+    Vector3 secondEuler;
+    Vector3 secondScale;
+    bool overlaps;
+};
+
+class ColliderShapes : public testing::TestWithParam<ShapeCase> {};
+
+// The first shape is a unit box (half extent 0.5) at the origin, the second a unit box or a
+// sphere of radius 0.5 placed as the case says.
+TEST_P(ColliderShapes, OverlapAsTheirWorldShapesSay) {
+    const ShapeCase& c = GetParam();
+    Engine engine;
+    BoxCollider* box = engine.CreateGameObject("Box").AddComponent<BoxCollider>();
+    GameObject& go = engine.CreateGameObject("Other");
+    go.transform().SetPosition(c.secondPosition);
+    go.transform().SetEulerAngles(c.secondEuler);
+    go.transform().SetLocalScale(c.secondScale);
+    Collider* other = c.secondIsSphere ? static_cast<Collider*>(go.AddComponent<SphereCollider>())
+                                       : static_cast<Collider*>(go.AddComponent<BoxCollider>());
+    EXPECT_EQ(Overlaps(box->worldShape(), other->worldShape()), c.overlaps);
+    EXPECT_EQ(Overlaps(other->worldShape(), box->worldShape()), c.overlaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColliderShapes,
+    testing::Values(
+        ShapeCase{"BoxesFaceToFace", false, {0.99f, 0.0f, 0.0f}, Vector3{0.0f}, Vector3{1.0f}, true},
+        ShapeCase{"BoxesApart", false, {1.01f, 0.0f, 0.0f}, Vector3{0.0f}, Vector3{1.0f}, false},
+        // Turned 45 degrees about y its corner reaches 0.707 towards the first box.
+        ShapeCase{"TurnedBoxCornerReaches", false, {1.15f, 0.0f, 0.0f}, {0.0f, 45.0f, 0.0f}, Vector3{1.0f}, true},
+        ShapeCase{"TurnedBoxCornerShort", false, {1.25f, 0.0f, 0.0f}, {0.0f, 45.0f, 0.0f}, Vector3{1.0f}, false},
+        // Diagonal neighbours: bounding spheres meet, the turned boxes do not.
+        ShapeCase{"TurnedBoxesEdgeToCorner", false, {1.1f, 1.1f, 0.0f}, {0.0f, 0.0f, 45.0f}, Vector3{1.0f}, false},
+        ShapeCase{"ScaledBoxReaches", false, {1.4f, 0.0f, 0.0f}, Vector3{0.0f}, {2.0f, 1.0f, 1.0f}, true},
+        ShapeCase{"SphereTouchesFace", true, {0.99f, 0.0f, 0.0f}, Vector3{0.0f}, Vector3{1.0f}, true},
+        // Beside a corner: inside the box's bounding sphere, outside the box's rounded corner.
+        ShapeCase{"SphereBesideCorner", true, {0.9f, 0.9f, 0.0f}, Vector3{0.0f}, Vector3{1.0f}, false},
+        ShapeCase{"SphereAtCorner", true, {0.8f, 0.8f, 0.0f}, Vector3{0.0f}, Vector3{1.0f}, true},
+        ShapeCase{"SphereScaledByLargestAxis", true, {1.4f, 0.0f, 0.0f}, Vector3{0.0f}, {1.0f, 2.0f, 1.0f}, true}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST(ColliderShape, CenterAndParentScaleMoveTheWorldShape) {
+    Engine engine;
+    GameObject& parent = engine.CreateGameObject("Parent");
+    parent.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    parent.transform().SetLocalScale(Vector3{2.0f});
+    GameObject& child = engine.CreateGameObject("Child", &parent.transform());
+    auto* sphere = child.AddComponent<SphereCollider>();
+    sphere->center = {0.0f, 1.0f, 0.0f};
+    sphere->radius = 0.25f;
+    auto* box = child.AddComponent<BoxCollider>();
+    box->size = {1.0f, 2.0f, 3.0f};
+
+    const WorldShape s = sphere->worldShape();
+    ExpectNear(s.center, {10.0f, 2.0f, 0.0f});
+    EXPECT_FLOAT_EQ(s.boundingRadius, 0.5f);
+    ExpectNear(box->worldShape().halfExtents, {1.0f, 2.0f, 3.0f});
+}
+
+TEST(ColliderShape, SpheresTouchingCountAsOverlapping) {
+    WorldShape a;
+    a.boundingRadius = 0.5f;
+    WorldShape b = a;
+    b.center = {1.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(Overlaps(a, b));
+    b.center.x = 1.001f;
+    EXPECT_FALSE(Overlaps(a, b));
+}
+
+}  // namespace
+}  // namespace engine
