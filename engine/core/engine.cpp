@@ -299,9 +299,11 @@ void Engine::Destroy(Component& component) {
     component.destroyPending_ = true;
     StopRoutines(component);
     anyDestroyed_ = true;
+    HierarchyChanged();
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
+    HierarchyChanged();
     object.destroyPending_ = true;
     for (auto& c : object.components_) {
         c->destroyPending_ = true;
@@ -442,11 +444,11 @@ void Engine::PostToMainThread(std::function<void()> work) {
 }
 
 void Engine::DrainMainThreadQueue() {
+    std::unique_lock lock(mainThreadMutex_);
+    if (mainThreadQueue_.empty()) return;  // even an empty deque allocates: most frames make none
     std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(mainThreadMutex_);
-        work.swap(mainThreadQueue_);
-    }
+    work.swap(mainThreadQueue_);
+    lock.unlock();
     for (auto& w : work) w();
 }
 

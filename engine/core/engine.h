@@ -151,6 +151,10 @@ public:
     void CancelInvokes(const Component& owner);
     void AdoptRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> ReleaseRoot(GameObject& object);
+    // Changes whenever an object gets a new parent or a component is added or destroyed, so that
+    // what is looked up through the hierarchy can be kept until then.
+    [[nodiscard]] uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
 private:
     struct RoutineSlot {
@@ -200,6 +204,7 @@ private:
     std::vector<std::function<void()>> tweenPhases_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
+    uint64_t hierarchyVersion_ = 1;
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;
 

@@ -86,7 +86,14 @@ void Collider::Describe(TypeBuilder<Collider>& b) {
 
 void Collider::Awake() { engine().physics().Register(*this); }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    const uint64_t version = engine().hierarchyVersion();
+    if (bodyVersion_ != version) {
+        body_ = gameObject().GetComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
+}
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
 
