@@ -6,7 +6,6 @@
 // level generator's pieces, to show how the cost grows with the level.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -38,19 +37,20 @@
 
 namespace {
 
-// Every allocation of the program, so that those of a frame can be counted.
-std::atomic<uint64_t> allocations{0};
+// Every allocation of this thread, so that those of a frame can be counted (the stand-in SDKs'
+// worker threads allocate on their own time).
+thread_local uint64_t allocations = 0;
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     const auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a whole number of alignments.
     if (void* p = std::aligned_alloc(align, (size + align) / align * align)) return p;
@@ -319,9 +319,9 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
                 break;
             }
         }
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = allocations;
         ride->Frame();
-        frameAllocations += allocations.load(std::memory_order_relaxed) - before;
+        frameAllocations += allocations - before;
         if (!ride->skaterRiding()) {
             state.SkipWithError("the skater stopped riding in a timed frame: the replayed ride went another way");
             break;

@@ -2,7 +2,6 @@
 // The engine: owns the scenes' objects, the clock, the preference store, the seeded random
 // generator and the subsystems, and runs one frame per Tick (the order is written in engine.cpp).
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -183,6 +182,9 @@ private:
     void DrainMainThreadQueue();
     template <class F>
     void ForEachLive(F&& f);
+    // One frame step over the live components that may have it.
+    template <class F>
+    void ForEachStepping(std::vector<Component*>& steppers, uint8_t lacks, F&& f);
 
     EngineConfig config_;
     Time time_;
@@ -197,6 +199,10 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;        // awoken components, in creation order
+    // Per frame step, the live components not yet found to lack it, in creation order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;  // awoken, start step pending
     std::vector<RoutineSlot> routines_;
     std::vector<PendingInvoke> invokes_;
@@ -224,7 +230,8 @@ private:
     double fixedAccumulator_ = 0.0;
 
     std::mutex mainThreadMutex_;
-    std::deque<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadWork_;  // the queue being run, swapped with it
 };
 
 }  // namespace engine

@@ -16,8 +16,11 @@ const Transform::WorldPose& Transform::World() const {
         world_.rotation = glm::normalize(above.rotation * localRotation_);
         world_.scale = above.scale * localScale_;
     } else {
-        world_ = {local, localRotation_, localScale_};
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
     }
+    ++world_.version;
     worldStale_ = false;
     return world_;
 }

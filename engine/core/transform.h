@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     [[nodiscard]] Vector3 up() const { return engine::Rotate(rotation(), kUp); }
 
     [[nodiscard]] Matrix4 localToWorldMatrix() const { return World().matrix; }
+    // Changes whenever the world pose does, so that what is made from it can be kept until then.
+    [[nodiscard]] uint64_t worldVersion() const { return World().version; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
@@ -76,6 +79,7 @@ private:
         Matrix4 matrix{1.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 scale{1.0f};
+        uint64_t version = 0;  // counts the times it was derived
     };
     [[nodiscard]] const WorldPose& World() const;
     // Marks this transform's world pose and those of all below it as out of date. A stale pose

@@ -99,12 +99,15 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Fie
 
 WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
+    const uint64_t version = t.worldVersion();
+    if (shapeCache_.Holds(version, center, size)) return shapeCache_.shape;
     WorldShape shape;
     shape.kind = WorldShape::Kind::Box;
     shape.center = t.TransformPoint(center);
     shape.rotation = t.rotation();
     shape.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
     shape.boundingRadius = glm::length(shape.halfExtents);
+    shapeCache_ = {version, center, size, shape};
     return shape;
 }
 
@@ -114,11 +117,15 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& b) {
 
 WorldShape SphereCollider::worldShape() const {
     const Transform& t = transform();
+    const uint64_t version = t.worldVersion();
+    const Vector3 size{radius};
+    if (shapeCache_.Holds(version, center, size)) return shapeCache_.shape;
     const Vector3 scale = glm::abs(t.lossyScale());
     WorldShape shape;
     shape.kind = WorldShape::Kind::Sphere;
     shape.center = t.TransformPoint(center);
     shape.boundingRadius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    shapeCache_ = {version, center, size, shape};
     return shape;
 }
 

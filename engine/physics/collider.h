@@ -43,6 +43,19 @@ protected:
     // Only its kinds are components of their own.
     Collider() = default;
 
+    // The world shape as last made, with what it was made from: a kind's own size goes in `size`.
+    struct ShapeCache {
+        uint64_t worldVersion = 0;  // of the transform; none is 0
+        Vector3 center{0.0f};
+        Vector3 size{0.0f};
+        WorldShape shape;
+
+        [[nodiscard]] bool Holds(uint64_t version, Vector3 c, Vector3 s) const {
+            return worldVersion == version && center == c && size == s;
+        }
+    };
+    mutable ShapeCache shapeCache_;
+
 private:
     // The answer of attachedRigidbody, good while the engine's hierarchy version stays the same.
     mutable Rigidbody* body_ = nullptr;

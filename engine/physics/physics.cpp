@@ -80,7 +80,12 @@ void Physics::MoveBodies(float dt) {
     std::sort(moves_.begin(), moves_.end(), [](const Move& a, const Move& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
-    for (const Move& m : moves_) m.body->transform().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    for (const Move& m : moves_) {
+        Transform& t = m.body->transform();
+        // A body at rest keeps its transform as it is, not as a round trip through its parent's.
+        if (t.position() != m.pose.position || t.rotation() != m.pose.rotation)
+            t.SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    }
 }
 
 void Physics::GatherCandidates() {
