@@ -11,7 +11,9 @@
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
+    while (!engine.quitRequested() && !engine::IsDue(engine.time().elapsed, options->until)) {
         if (!player.ApplyDue()) return 2;
         if (bot) bot->Step();
         if (engine.quitRequested()) break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless/autoplay.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"

@@ -153,7 +153,7 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     pinger->log = &log;
     Recorder& doomed = AddRecorder(engine.CreateGameObject("B"), log, "B");
     doomed.enabled = false;
-    engine.AddTweenPhase([&] { log.push_back("tween"); });
+    engine.AddFrameHook([&] { log.push_back("tween"); });
     a.onStart = [&](Recorder&) {
         pinger->Invoke("Ping", 0.03f);
         pinger->StartCoroutine(LogEachFrame(&log));
