@@ -17,7 +17,7 @@
 #include "app/desktop/texture_cache.h"
 #include "app/desktop/ui_renderer.h"
 #include "app/desktop/window.h"
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 
 namespace engine {
 class Engine;
@@ -50,7 +50,7 @@ private:
     UiRenderer ui_;
     AdOverlay overlay_;
     InputRouter input_;
-    std::optional<headless::Autoplay> bot_;
+    std::optional<bot::Autoplay> bot_;
     FrameTimes frameTimes_;
     size_t shotsTaken_ = 0;
     bool failed_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         record.open(options->record);
         if (!record) return Usage("cannot write " + options->record);
     }
-    std::optional<headless::Autoplay> bot;
+    std::optional<bot::Autoplay> bot;
     if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();

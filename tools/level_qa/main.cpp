@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
@@ -91,7 +91,7 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
     if (game::LevelManager* catalogue = game::LevelManager::instance.get())
         catalogue->levels.at(static_cast<std::size_t>(level.catalogueIndex)) = level.name;
 
-    headless::Autoplay bot(engine);
+    bot::Autoplay bot(engine);
     bot.SetRestartOnCrash(false);
     double runStart = -1.0;
     bool counted = false;

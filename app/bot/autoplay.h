@@ -19,7 +19,7 @@ namespace game {
 class GameController;
 }
 
-namespace headless {
+namespace bot {
 
 struct AutoplayStats {
     int levelsWon = 0;
@@ -63,7 +63,8 @@ private:
     [[nodiscard]] bool RoadAheadClear() const;
     void Press();
     void Lift();
-    bool ClickButton(const std::string& target);
+    // Clicks the live button that calls Type.method, once while it lives.
+    bool ClickButton(const char* type, const char* method);
     void Record(const std::string& line);
 
     engine::Engine& engine_;
@@ -79,4 +80,4 @@ private:
     std::unordered_map<const engine::Collider*, Pose> lastSeen_;
 };
 
-}  // namespace headless
+}  // namespace bot

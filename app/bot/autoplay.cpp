@@ -1,8 +1,8 @@
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 
 #include <cstdio>
 
-#include "app/headless/targets.h"
+#include "app/common/button_lookup.h"
 #include "engine/ui/button.h"
 #include "engine/physics/collider.h"
 #include "engine/core/engine.h"
@@ -11,7 +11,7 @@
 #include "game/runner/player_controller.h"
 #include "game/world/obs_controller.h"
 
-namespace headless {
+namespace bot {
 namespace {
 
 constexpr int kFinger = 0;
@@ -26,10 +26,14 @@ constexpr float kMargin = 0.15f;
 // Longer than the menu's way out, so one tap is not taken for two.
 constexpr double kTapAgainAfter = 0.6;
 
-const char* const kClaim = "@UIController.ClaimMoney";
-const char* const kRestart = "@UIController.Restart";
+struct ButtonAction {
+    const char* type;
+    const char* method;
+};
+const ButtonAction kClaim{"UIController", "ClaimMoney"};
+const ButtonAction kRestart{"UIController", "Restart"};
 // The rating prompt covers the screen at some level starts; a player not rating closes it.
-const char* const kRemindLater = "@RateUsPanel.OnClickRemindMeLaterButton";
+const ButtonAction kRemindLater{"RateUsPanel", "OnClickRemindMeLaterButton"};
 
 }  // namespace
 
@@ -57,13 +61,12 @@ void Autoplay::Lift() {
     Record("lift");
 }
 
-bool Autoplay::ClickButton(const std::string& target) {
-    std::string why;
-    engine::GameObject* object = ResolveTarget(engine_, target, why);
+bool Autoplay::ClickButton(const char* type, const char* method) {
+    engine::GameObject* object = app::ButtonCalling(engine_, type, method);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button || !button->isActiveAndEnabled() || lastClicked_.get() == object) return false;
     lastClicked_ = engine::RefTo(object);
-    Record("click " + target);
+    Record(std::string("click @") + type + "." + method);
     button->Click();
     return true;
 }
@@ -139,8 +142,8 @@ void Autoplay::Step() {
         crashSeen_ = false;
     }
 
-    if (ClickButton(kRemindLater)) return;
-    if (ClickButton(kClaim)) {
+    if (ClickButton(kRemindLater.type, kRemindLater.method)) return;
+    if (ClickButton(kClaim.type, kClaim.method)) {
         ++stats_.levelsWon;
         return;
     }
@@ -154,7 +157,7 @@ void Autoplay::Step() {
                                    : nullptr;
             stats_.lastCrashType = kind ? game::ToString(kind->type) : "unknown";
         }
-        if (restartOnCrash_) ClickButton(kRestart);
+        if (restartOnCrash_) ClickButton(kRestart.type, kRestart.method);
         return;
     }
     if (game->mainPanel && game->mainPanel->activeSelf() && !game->isGameOn) {
@@ -181,4 +184,4 @@ void Autoplay::Step() {
     }
 }
 
-}  // namespace headless
+}  // namespace bot
