@@ -104,7 +104,7 @@ public:
     void PostToMainThread(std::function<void()> work);
 
     // A per-frame update of the layers above (tweens, the SDK stand-ins), run after the routines
-    // and before LateUpdate, in the order added.
+    // and before LateUpdate.
     void AddFrameHook(std::function<void()> hook);
 
     // One T per engine for the layers above (the SDK stand-ins), made by `make` on first use and

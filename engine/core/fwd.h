@@ -9,7 +9,6 @@ struct EngineConfig;
 struct Time;
 class Random;
 class Application;
-enum class RuntimePlatform;
 
 class Object;
 class GameObject;
