@@ -43,7 +43,7 @@ class AttemptLoop : public ::testing::Test {
 protected:
     // A player who has answered the consent question, starting on the main scene.
     RunResult Play(const std::string& script, double until) {
-        std::ofstream(run.prefs()) << R"({"result_gdpr": 1})";
+        run.WritePrefs({{"result_gdpr", 1}});
         return run.Run(ReadScript(script), "--scene Main --seed 1 --until " + std::to_string(until));
     }
 

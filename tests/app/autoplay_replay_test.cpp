@@ -2,25 +2,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/app/headless_run.h"
+#include "tests/support/file_text.h"
 
 namespace headless::testing {
 namespace {
 
 constexpr const char* kUntil = " --until 45";
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void StartAt(const HeadlessRun& run, int catalogueIndex) {
-    std::ofstream(run.prefs()) << nlohmann::json{{"result_gdpr", 1}, {"CurrentLevel", catalogueIndex}}.dump();
+    run.WritePrefs({{"result_gdpr", 1}, {"CurrentLevel", catalogueIndex}});
 }
 
 class AutoplayReplay : public ::testing::TestWithParam<int> {};
@@ -36,7 +27,7 @@ TEST_P(AutoplayReplay, RecordedInputReplaysToTheSameWinAndStore) {
     // The bot won its level and went on to the next.
     ASSERT_GT(botStore.at("CurrentLevel").get<int>(), level) << played.output;
 
-    const std::string script = ReadFile(record);
+    const std::string script = support::ReadFileText(record);
     ASSERT_NE(script.find("click @UIController.ClaimMoney"), std::string::npos) << script;
     HeadlessRun replay;
     StartAt(replay, level);

@@ -35,7 +35,7 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
                             {"feedbackAddress", kMailbox}}},
                           {"secrets", {{"smtp_password", password}}}}
                .dump();
-    std::ofstream(run.prefs()) << R"({"result_gdpr": 1, "CurrentLevel": 6})";
+    run.WritePrefs({{"result_gdpr", 1}, {"CurrentLevel", 6}});
 
     const std::string panel = kPanel;
     RunResult result = run.Run(

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "tests/app/headless_run.h"
 
 namespace headless::testing {
@@ -11,7 +9,7 @@ namespace {
 
 TEST(ShopPurchase, AHatBoughtInTheStoreIsPaidOwnedEquippedAndCountedDown) {
     HeadlessRun run;
-    std::ofstream(run.prefs()) << R"({"result_gdpr": 1, "CurrentMoney": 1000})";
+    run.WritePrefs({{"result_gdpr", 1}, {"CurrentMoney", 1000}});
     RunResult result = run.Run(
         "0.5 click @StoreManager.OnPressOpenPanel\n"
         "1.0 inspect StorePanel/CoinBar/MoneyText\n"
