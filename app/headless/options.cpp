@@ -6,7 +6,7 @@ const char* const kUsage =
     "usage: gravelkid-headless [--content DIR] [--prefs FILE] [--platform android|iphone|other]\n"
     "                          [--seed N] [--dt SECONDS] [--until SECONDS] [--script FILE|-] [--scene NAME]\n"
     "                          [--ads auto|manual] [--events FILE] [--realtime]\n"
-    "                          [--autoplay [--record FILE]]";
+    "                          [--autoplay [--record FILE] [--levels N]]";
 
 namespace {
 
@@ -32,6 +32,7 @@ bool ReadOption(app::ArgumentCursor& cursor, Options& o) {
     if (flag == "--record") return Text(cursor, o.record);
     if (flag == "--events") return Text(cursor, o.events);
     if (flag == "--autoplay") return o.autoplay = true;
+    if (flag == "--levels") return cursor.Number(o.levels, "a count of levels, 1 or more", [](int n) { return n >= 1; });
     if (flag == "--realtime") return o.realtime = true;
     if (flag == "--ads") {
         std::string mode;
@@ -52,6 +53,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (!ReadOption(cursor, o)) return std::nullopt;
     if (!o.record.empty() && !o.autoplay) {
         error = "--record needs --autoplay";
+        return std::nullopt;
+    }
+    if (o.levels > 0 && !o.autoplay) {
+        error = "--levels needs --autoplay";
         return std::nullopt;
     }
     return o;
