@@ -31,8 +31,11 @@ struct Options : app::LaunchOptions {
     bool operator==(const Options&) const = default;
 };
 
+inline constexpr const char* kProgram = "gravelkid";
+
 // Parses argv (without the program name); on a bad option returns nullopt with a one-line message.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-extern const char* const kUsage;
+// What --help prints.
+[[nodiscard]] std::string HelpText();
 
 }  // namespace desktop

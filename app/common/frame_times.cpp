@@ -1,10 +1,10 @@
-#include "app/desktop/frame_times.h"
+#include "app/common/frame_times.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace desktop {
+namespace app {
 
 std::vector<double> FrameTimes::Sorted() const {
     std::vector<double> sorted = seconds_;
@@ -38,4 +38,4 @@ std::string FrameTimes::Summary() const {
     return text;
 }
 
-}  // namespace desktop
+}  // namespace app

@@ -6,9 +6,9 @@
 
 #include <unordered_set>
 
-#include "app/desktop/gl/quad_batch.h"
-#include "app/desktop/text_cache.h"
-#include "app/desktop/texture_cache.h"
+#include "app/render/gl/quad_batch.h"
+#include "app/render/text_cache.h"
+#include "app/render/texture_cache.h"
 #include "engine/core/math.h"
 #include "engine/core/rect.h"
 
@@ -20,7 +20,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-namespace desktop {
+namespace render {
 
 class UiRenderer {
 public:
@@ -52,4 +52,4 @@ private:
     bool caretShown_ = false;
 };
 
-}  // namespace desktop
+}  // namespace render

@@ -3,15 +3,15 @@
 // pixels, and particles and trails in the world. A change of texture or transform draws what was
 // gathered so far.
 
-#include <epoxy/gl.h>
+#include "app/render/gl/gl.h"
 
 #include <vector>
 
-#include "app/desktop/gl/shader_program.h"
-#include "app/desktop/gl/texture.h"
+#include "app/render/gl/shader_program.h"
+#include "app/render/gl/texture.h"
 #include "engine/core/math.h"
 
-namespace desktop::gl {
+namespace render::gl {
 
 class QuadBatch {
 public:
@@ -44,4 +44,4 @@ private:
     const Texture* texture_ = nullptr;
 };
 
-}  // namespace desktop::gl
+}  // namespace render::gl

@@ -1,4 +1,4 @@
-#include "app/desktop/ui_renderer.h"
+#include "app/render/ui_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
-namespace desktop {
+namespace render {
 namespace {
 
 constexpr double kCaretBlinkSeconds = 0.5;
@@ -148,4 +148,4 @@ void UiRenderer::DrawTexture(const gl::Texture& texture, const engine::Rect& rec
                 uvRect, ToVector(color));
 }
 
-}  // namespace desktop
+}  // namespace render

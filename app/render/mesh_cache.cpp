@@ -1,8 +1,8 @@
-#include "app/desktop/mesh_cache.h"
+#include "app/render/mesh_cache.h"
 
 #include <vector>
 
-namespace desktop {
+namespace render {
 namespace {
 
 constexpr int64_t kFramesKept = 300;
@@ -104,4 +104,4 @@ void MeshCache::Free(GpuMesh& gpu) {
     gpu = {};
 }
 
-}  // namespace desktop
+}  // namespace render

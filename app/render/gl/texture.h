@@ -1,11 +1,11 @@
 #pragma once
 // An OpenGL 2D texture, owned. Pictures come in as RGBA rows, bottom row first, so v = 0 is the bottom edge as in mesh uvs.
 
-#include <epoxy/gl.h>
+#include "app/render/gl/gl.h"
 
 #include <cstdint>
 
-namespace desktop::gl {
+namespace render::gl {
 
 class Texture {
 public:
@@ -24,4 +24,4 @@ private:
     int height_;
 };
 
-}  // namespace desktop::gl
+}  // namespace render::gl

@@ -1,4 +1,4 @@
-#include "app/desktop/texture_cache.h"
+#include "app/render/texture_cache.h"
 
 #include <stb/stb_image.h>
 
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 
-namespace desktop {
+namespace render {
 namespace {
 constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 }
@@ -36,4 +36,4 @@ std::unique_ptr<gl::Texture> TextureCache::Decode(const std::string& file) const
     return decoded;
 }
 
-}  // namespace desktop
+}  // namespace render

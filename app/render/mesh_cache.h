@@ -3,14 +3,14 @@
 // prototypes reshape theirs), so each frame a mesh's data is compared with what was uploaded and
 // sent again when it differs. Meshes no frame has drawn for a while are let go.
 
-#include <epoxy/gl.h>
+#include "app/render/gl/gl.h"
 
 #include <cstdint>
 #include <unordered_map>
 
 #include "engine/render/mesh.h"
 
-namespace desktop {
+namespace render {
 
 struct GpuMesh {
     GLuint vertexArray = 0;
@@ -44,4 +44,4 @@ private:
     int64_t frame_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace render

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace app {
 
 class FrameTimes {
 public:
@@ -25,4 +25,4 @@ private:
     std::vector<double> seconds_;
 };
 
-}  // namespace desktop
+}  // namespace app

@@ -14,7 +14,7 @@ namespace platform::ads {
 class AdNetwork;
 }
 
-namespace desktop {
+namespace render {
 
 class UiRenderer;
 
@@ -40,4 +40,4 @@ private:
     platform::ads::AdNetwork& network_;
 };
 
-}  // namespace desktop
+}  // namespace render

@@ -7,13 +7,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/desktop/gl/texture.h"
+#include "app/render/gl/texture.h"
 
 namespace engine {
 class Texture2D;
 }
 
-namespace desktop {
+namespace render {
 
 class TextureCache {
 public:
@@ -31,4 +31,4 @@ private:
     std::unordered_map<std::string, std::unique_ptr<gl::Texture>> byFile_;  // nullptr: unreadable
 };
 
-}  // namespace desktop
+}  // namespace render

@@ -1,4 +1,4 @@
-#include "app/desktop/scene_renderer.h"
+#include "app/render/scene_renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +14,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 
-namespace desktop {
+namespace render {
 namespace {
 
-constexpr const char* kMeshVertexShader = R"(#version 330 core
+constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -34,7 +34,7 @@ void main() {
 )";
 
 // Both faces take the light alike: content meshes do not all wind their triangles one way.
-constexpr const char* kMeshFragmentShader = R"(#version 330 core
+constexpr const char* kMeshFragmentShader = R"(
 in vec3 worldNormal;
 in vec2 fragUv;
 uniform vec4 color;
@@ -185,4 +185,4 @@ void SceneRenderer::DrawTrails(const engine::Engine& engine, const View& view) {
     batch_.Flush();
 }
 
-}  // namespace desktop
+}  // namespace render

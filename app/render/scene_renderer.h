@@ -3,11 +3,11 @@
 // material's colour and texture under the scene's directional light, then the particles as soft
 // dots facing the camera and the trails as ribbons.
 
-#include "app/desktop/gl/quad_batch.h"
-#include "app/desktop/gl/shader_program.h"
-#include "app/desktop/gl/texture.h"
-#include "app/desktop/mesh_cache.h"
-#include "app/desktop/texture_cache.h"
+#include "app/render/gl/quad_batch.h"
+#include "app/render/gl/shader_program.h"
+#include "app/render/gl/texture.h"
+#include "app/render/mesh_cache.h"
+#include "app/render/texture_cache.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Camera;
 class Engine;
 }  // namespace engine
 
-namespace desktop {
+namespace render {
 
 class SceneRenderer {
 public:
@@ -43,4 +43,4 @@ private:
     MeshCache meshes_;
 };
 
-}  // namespace desktop
+}  // namespace render

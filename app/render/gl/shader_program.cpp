@@ -1,15 +1,16 @@
-#include "app/desktop/gl/shader_program.h"
+#include "app/render/gl/shader_program.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
-namespace desktop::gl {
+namespace render::gl {
 namespace {
 
 GLuint Compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kShaderPrelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -47,6 +48,12 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
 
 ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
 
+GLint ShaderProgram::Uniform(const char* name) const {
+    auto [it, added] = uniforms_.try_emplace(name, -1);
+    if (added) it->second = glGetUniformLocation(program_, name);
+    return it->second;
+}
+
 void ShaderProgram::Set(const char* name, const engine::Matrix4& m) const {
     glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -55,4 +62,4 @@ void ShaderProgram::Set(const char* name, engine::Vector4 v) const { glUniform4f
 void ShaderProgram::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
 void ShaderProgram::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
 
-}  // namespace desktop::gl
+}  // namespace render::gl

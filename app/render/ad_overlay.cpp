@@ -1,13 +1,13 @@
-#include "app/desktop/ad_overlay.h"
+#include "app/render/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/desktop/ui_renderer.h"
+#include "app/render/ui_renderer.h"
 #include "platform/ads/ad_network.h"
 
-namespace desktop {
+namespace render {
 namespace {
 
 using platform::ads::AdKind;
@@ -78,4 +78,4 @@ void AdOverlay::Draw(UiRenderer& ui, engine::Vector2 screenSize) const {
     ui.End();
 }
 
-}  // namespace desktop
+}  // namespace render

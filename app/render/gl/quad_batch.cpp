@@ -1,11 +1,11 @@
-#include "app/desktop/gl/quad_batch.h"
+#include "app/render/gl/quad_batch.h"
 
 #include <cstddef>
 
-namespace desktop::gl {
+namespace render::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -19,7 +19,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec2 fragUv;
 in vec4 fragColor;
 uniform sampler2D picture;
@@ -91,4 +91,4 @@ void QuadBatch::Flush() {
     vertices_.clear();
 }
 
-}  // namespace desktop::gl
+}  // namespace render::gl

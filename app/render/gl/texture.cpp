@@ -1,6 +1,6 @@
-#include "app/desktop/gl/texture.h"
+#include "app/render/gl/texture.h"
 
-namespace desktop::gl {
+namespace render::gl {
 
 Texture::Texture(int width, int height, const uint8_t* rgbaBottomRowFirst, bool smooth)
     : width_(width), height_(height) {
@@ -22,4 +22,4 @@ void Texture::Bind(int unit) const {
     glBindTexture(GL_TEXTURE_2D, id_);
 }
 
-}  // namespace desktop::gl
+}  // namespace render::gl
