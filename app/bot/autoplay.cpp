@@ -36,12 +36,14 @@ const ButtonAction kClaim{"UIController", "ClaimMoney"};
 const ButtonAction kRestart{"UIController", "Restart"};
 // The rating prompt covers the screen at some level starts; a player not rating closes it.
 const ButtonAction kRemindLater{"RateUsPanel", "OnClickRemindMeLaterButton"};
+// A new player meets the consent question first; the bot agrees and closes the thanks.
 const ButtonAction kAgree{"GDPR", "onYesClick"};
 const ButtonAction kCloseThanks{"GDPR", "onCloseClick"};
 
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, std::ostream* record)
+    // A player looks at the first screen a moment before tapping it.
     : engine_(engine), record_(record), nextTapAt_(engine.time().elapsed + kTapAgainAfter) {
     // The bot lets shown ads close by themselves, so a replay must too.
     if (record_) *record_ << "# input of gravelkid-headless --autoplay; replay it with --ads auto\n";
