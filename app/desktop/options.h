@@ -25,7 +25,7 @@ struct Options : app::LaunchOptions {
     int windowHeight = 960;
     std::vector<Shot> shots;
     int frames = 0;         // above 0: time that many frames, print the summary and quit
-    bool autoplay = false;  // the headless bot plays
+    bool autoplay = false;  // the autoplay bot plays
     bool help = false;
 
     bool operator==(const Options&) const = default;

@@ -64,6 +64,11 @@ TEST(HeadlessOptions, GoodArgumentListsGiveTheirOptions) {
              o.autoplay = true;
              o.record = "bot.txt";
          }},
+        {{"--autoplay", "--levels", "3"},
+         [](Options& o) {
+             o.autoplay = true;
+             o.levels = 3;
+         }},
         {{"--help"}, [](Options& o) { o.help = true; }},
         {{"--until", "soon", "--help"}, [](Options& o) { o.help = true; }},
     };
@@ -86,6 +91,7 @@ TEST(HeadlessOptions, DefaultsAreTheRepositoryContentAStoreInMemoryAndAMinuteAtS
     EXPECT_FALSE(o.platformGiven);
     EXPECT_FALSE(o.adsAuto);
     EXPECT_FALSE(o.autoplay);
+    EXPECT_EQ(o.levels, 0);
 }
 
 struct BadCase {
@@ -107,6 +113,8 @@ TEST(HeadlessOptions, BadArgumentListsGiveAOneLineErrorNamingTheOptionAndValue) 
         {{"--seed", "-3"}, "--seed: \"-3\" is not a whole number"},
         {{"--ads", "sometimes"}, "--ads: \"sometimes\" is not auto or manual"},
         {{"--record", "bot.txt"}, "--record needs --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels: \"0\" is not a count of levels, 1 or more"},
+        {{"--levels", "2"}, "--levels needs --autoplay"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -120,7 +128,8 @@ TEST(HeadlessOptions, TheHelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--content DIR", "--prefs FILE", "--platform android|iphone|other", "--seed N",
                                "--dt SECONDS", "--until SECONDS", "--script FILE|-", "--scene NAME",
-                               "--ads auto|manual", "--events FILE", "--realtime", "--autoplay", "--record FILE"})
+                               "--ads auto|manual", "--events FILE", "--realtime", "--autoplay", "--record FILE",
+                               "--levels N"})
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
 }
 

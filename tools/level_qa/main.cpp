@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/autoplay.h"
 #include "app/common/command_line.h"
-#include "app/headless/autoplay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
@@ -88,7 +88,7 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
     if (game::LevelManager* catalogue = game::LevelManager::instance.get())
         catalogue->levels.at(static_cast<std::size_t>(level.catalogueIndex)) = level.name;
 
-    headless::Autoplay bot(engine);
+    bot::Autoplay bot(engine);
     bot.SetRestartOnCrash(false);
     double runStart = -1.0;
     bool counted = false;
