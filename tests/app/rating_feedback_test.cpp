@@ -8,6 +8,7 @@
 
 #include "tests/app/headless_run.h"
 #include "tests/platform/mail_test_server.h"
+#include "tests/support/file_text.h"
 
 namespace headless::testing {
 namespace {
@@ -26,15 +27,14 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
     ASSERT_NE(server.port(), 0);
 
     const auto events = run.dir() / "events.jsonl";
-    std::filesystem::create_directories(run.dir() / "config/gravelkid");
-    std::ofstream(run.dir() / "config/gravelkid/settings.json")
-        << nlohmann::json{{"mail",
-                           {{"smtpHost", "127.0.0.1"},
-                            {"smtpPort", server.port()},
-                            {"caFile", certificate.cert.string()},
-                            {"feedbackAddress", kMailbox}}},
-                          {"secrets", {{"smtp_password", password}}}}
-               .dump();
+    support::WriteFileText(run.dir() / "config/gravelkid/settings.json",
+                           nlohmann::json{{"mail",
+                                           {{"smtpHost", "127.0.0.1"},
+                                            {"smtpPort", server.port()},
+                                            {"caFile", certificate.cert.string()},
+                                            {"feedbackAddress", kMailbox}}},
+                                          {"secrets", {{"smtp_password", password}}}}
+                               .dump());
     run.WritePrefs({{"result_gdpr", 1}, {"CurrentLevel", 6}});
 
     const std::string panel = kPanel;
