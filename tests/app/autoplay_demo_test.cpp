@@ -55,7 +55,7 @@ TEST(AutoplayDemo, TheBotAgreesOnTheConsentScreenAndClaimsWhatItPrints) {
     const std::vector<Finished> levels = FinishedLevels(result.output);
     ASSERT_EQ(levels.size(), 1u) << result.output;
     EXPECT_EQ(levels[0].level, 1);
-    const auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    const auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("result_gdpr", -1), 1) << prefs;
     EXPECT_EQ(prefs.value("result_gdpr_sdk", -1), 1) << prefs;
     EXPECT_EQ(prefs.value("CurrentMoney", -1), levels[0].coins) << prefs;
@@ -67,7 +67,7 @@ TEST(AutoplayDemo, WithoutLevelsTheBotPrintsNoLevelLines) {
     const RunResult result = run.Run("", "--autoplay --until 60");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(FinishedLevels(result.output).empty()) << result.output;
-    EXPECT_GT(nlohmann::json::parse(run.ReadPrefs()).value("CurrentLevel", 0), 0) << "the bot played on regardless";
+    EXPECT_GT(run.ReadPrefs().value("CurrentLevel", 0), 0) << "the bot played on regardless";
 }
 
 TEST(AutoplayDemo, BadLevelCountsAreRefused) {

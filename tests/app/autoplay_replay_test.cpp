@@ -23,7 +23,7 @@ TEST_P(AutoplayReplay, RecordedInputReplaysToTheSameWinAndStore) {
     const auto record = bot.dir() / "recorded.txt";
     RunResult played = bot.Run("", "--scene Main --autoplay --record '" + record.string() + "'" + kUntil);
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    const auto botStore = nlohmann::json::parse(bot.ReadPrefs());
+    const auto botStore = bot.ReadPrefs();
     // The bot won its level and went on to the next.
     ASSERT_GT(botStore.at("CurrentLevel").get<int>(), level) << played.output;
 
@@ -33,7 +33,7 @@ TEST_P(AutoplayReplay, RecordedInputReplaysToTheSameWinAndStore) {
     StartAt(replay, level);
     RunResult replayed = replay.Run(script, std::string("--scene Main --ads auto") + kUntil);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    EXPECT_EQ(nlohmann::json::parse(replay.ReadPrefs()), botStore);
+    EXPECT_EQ(replay.ReadPrefs(), botStore);
     EXPECT_EQ(replayed.output, played.output);
 }
 
@@ -45,7 +45,7 @@ TEST(AutoplayReplayFresh, ANewPlayersConsentAnswerReplaysWithTheRide) {
     const auto record = bot.dir() / "recorded.txt";
     RunResult played = bot.Run("", "--autoplay --record '" + record.string() + "'" + kUntil);
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    const auto botStore = nlohmann::json::parse(bot.ReadPrefs());
+    const auto botStore = bot.ReadPrefs();
     ASSERT_EQ(botStore.value("result_gdpr", -1), 1) << played.output;
     ASSERT_GT(botStore.value("CurrentLevel", 0), 0) << played.output;
 
@@ -54,7 +54,7 @@ TEST(AutoplayReplayFresh, ANewPlayersConsentAnswerReplaysWithTheRide) {
     HeadlessRun replay;
     RunResult replayed = replay.Run(script, std::string("--ads auto") + kUntil);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    EXPECT_EQ(nlohmann::json::parse(replay.ReadPrefs()), botStore);
+    EXPECT_EQ(replay.ReadPrefs(), botStore);
     EXPECT_EQ(replayed.output, played.output);
 }
 

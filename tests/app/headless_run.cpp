@@ -1,7 +1,5 @@
 #include "tests/app/headless_run.h"
 
-#include "tests/support/file_text.h"
-
 namespace headless::testing {
 
 RunResult HeadlessRun::Run(const std::string& script, const std::string& arguments, const std::string& environment) {
@@ -10,7 +8,5 @@ RunResult HeadlessRun::Run(const std::string& script, const std::string& argumen
                                " --prefs " + support::ShellQuoted(prefs()) + " --script " +
                                support::ShellQuoted(scriptFile) + " " + arguments + " 2>&1");
 }
-
-std::string HeadlessRun::ReadPrefs() const { return support::ReadFileText(prefs()); }
 
 }  // namespace headless::testing

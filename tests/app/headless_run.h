@@ -21,7 +21,7 @@ public:
     RunResult Run(const std::string& script, const std::string& arguments = "", const std::string& environment = "");
     // The progress the next run starts from.
     void WritePrefs(const support::PrefsValues& values) const { support::WritePrefs(prefs(), values); }
-    [[nodiscard]] std::string ReadPrefs() const;
+    [[nodiscard]] nlohmann::json ReadPrefs() const { return support::ReadPrefs(prefs()); }
 
 private:
     support::TempFolder folder_{"headless"};

@@ -60,7 +60,7 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
     EXPECT_NE(content.find("Subject: User Feedback\r\n"), std::string::npos) << content;
     EXPECT_EQ(content.substr(content.find("\r\n\r\n") + 4), ".level 7 hammer is too fast\r\n");
 
-    auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("rated_level", -1), 6);
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 5000);  // 2500 for rating, 2500 for the feedback
     EXPECT_FALSE(prefs.contains("RatedGame")) << "a low rating never goes to the store";

@@ -22,7 +22,7 @@ TEST(ShopPurchase, AHatBoughtInTheStoreIsPaidOwnedEquippedAndCountedDown) {
     EXPECT_NE(result.output.find("inspect StorePanel/CoinBar/MoneyText: active=1 text=\"600\""), std::string::npos)
         << result.output;
 
-    auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 600);  // the third hat costs 400
     EXPECT_EQ(prefs.value("Heat2", -1), 1);
     EXPECT_EQ(prefs.value("heat", -1), 2);

@@ -1,5 +1,8 @@
 #include "tests/support/prefs_file.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "tests/support/file_text.h"
 
 namespace support {
@@ -9,7 +12,10 @@ void WritePrefs(const std::filesystem::path& file, const PrefsValues& values) {
 }
 
 nlohmann::json ReadPrefs(const std::filesystem::path& file) {
-    return nlohmann::json::parse(ReadFileText(file), nullptr, /*allow_exceptions=*/false);
+    const std::string text = ReadFileText(file);
+    nlohmann::json prefs = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!prefs.is_object()) throw std::runtime_error(file.string() + " is not a JSON object: \"" + text + "\"");
+    return prefs;
 }
 
 }  // namespace support

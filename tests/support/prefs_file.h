@@ -13,7 +13,7 @@ namespace support {
 using PrefsValues = std::map<std::string, int32_t>;
 
 void WritePrefs(const std::filesystem::path& file, const PrefsValues& values);
-// The file's JSON; a discarded value when it is missing or not JSON.
+// The file's object; throws, naming the file and what it holds, when it is missing or not one.
 [[nodiscard]] nlohmann::json ReadPrefs(const std::filesystem::path& file);
 
 }  // namespace support
