@@ -8,7 +8,8 @@ json Scene(json objects) { return {{"objects", std::move(objects)}}; }
 
 json MainScene(const MainSceneParts& parts) {
     json objects = json::array();
-    objects.push_back({{"name", "DataManager"}, {"components", {{{"type", "DataManager"}, {"deleteData", parts.deleteData}}}}});
+    objects.push_back(
+        {{"name", "DataManager"}, {"components", {{{"type", "DataManager"}, {"deleteData", parts.deleteData}}}}});
     if (parts.analytics)
         objects.push_back({{"name", "Analytics"},
                            {"components", {{{"type", "AnalyticsManager"}}, {{"type", "AnalyticEventHandler"}}}}});

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using support::ReadFileText;
 
 const fs::path kContent = fs::path(GK_SOURCE_DIR) / "content";
 
@@ -62,13 +63,15 @@ TEST(ShippedLevels, CoverTheCatalogueAndFiveBonusLevels) {
 TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
     const support::TempFolder generated("levels-generated");
     const fs::path& out = generated.path();
-    const std::string command = support::BuiltProgram("level_gen").string() + " --quiet --content " + out.string() + " >/dev/null";
+    const std::string command =
+        support::BuiltProgram("level_gen").string() + " --quiet --content " + out.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), out);
-        EXPECT_EQ(support::ReadFileText(entry.path()), support::ReadFileText(kContent / relative)) << relative << " differs from the generator's";
+        EXPECT_EQ(ReadFileText(entry.path()), ReadFileText(kContent / relative))
+            << relative << " differs from the generator's";
         ++compared;
     }
     std::size_t shipped = 0;
