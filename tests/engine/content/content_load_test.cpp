@@ -214,7 +214,8 @@ TEST_F(ContentLoad, ATemplateMayNameItself) {
 
 TEST_F(ContentLoad, TemplatesThatNameEachOtherFailTogether) {
     support::TempContent content;
-    content.WriteFile("A.json", R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
+    content.WriteFile("A.json",
+                      R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
     content.WriteFile("B.json", R"({"name": "B", "components": [{"type": "ContentProbe", "spawn": "A"}]})");
     Engine own(ContentConfig(content.dir()));
     EXPECT_EQ(own.resources().LoadPrefab("A"), nullptr);
