@@ -18,9 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "engine/content/preferences.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -199,7 +200,7 @@ Recording RecordRide(const LevelSpec& level) {
     std::unique_ptr<engine::Engine> engine = OpenLevel(level, recording.problem);
     if (!engine) return recording;
     std::stringstream script;
-    headless::Autoplay bot(*engine, &script);
+    bot::Autoplay bot(*engine, &script);
     bot.SetRestartOnCrash(false);
     const game::PlayerController* player = game::PlayerController::instance.get();
     recording.riding.assign(static_cast<std::size_t>(engine->time().frameCount) + 1, false);

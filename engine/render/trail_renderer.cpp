@@ -2,16 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/time.h"
 
 namespace engine {
-namespace {
-
-// Frame times summed in double still drift by a few ulps; a point kept for `time` must not be
-// dropped a frame early because of that.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
-
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
     b.Field("time", &TrailRenderer::time);
     b.Field("startWidth", &TrailRenderer::startWidth);
@@ -24,7 +17,8 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine().time().elapsed;
-    while (head_ < samples_.size() && now - samples_[head_].recordedAt > time + kTimeSlack) ++head_;
+    // A point stays through the frame its age reaches `time` and goes once that moment is past.
+    while (head_ < samples_.size() && !IsDue(samples_[head_].recordedAt + time, now)) ++head_;
     // Compacted once the dropped ones are the larger part, within the room already taken.
     if (head_ > 0 && head_ * 2 >= samples_.size()) {
         samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(head_));

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
+#include "app/common/command_line.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
@@ -20,6 +23,7 @@
 #include "game/world/path_getter.h"
 #include "platform/ads/ad_network.h"
 #include "tools/level_qa/level_report.h"
+#include "tools/level_qa/options.h"
 #include "tools/level_qa/worker_pool.h"
 
 namespace {
@@ -32,14 +36,7 @@ constexpr int kBonusLevels = 5;
 constexpr int kBonusIndex = 4;
 constexpr int kFirstGeneratedIndex = 5;
 
-const char* const kUsage = "usage: level_qa [--content DIR] [--out DIR] [--jobs N] [--quiet]";
-
-struct Options {
-    std::filesystem::path content = GK_SOURCE_DIR "/content";
-    std::filesystem::path out = GK_SOURCE_DIR "/build/level_qa";
-    int jobs = level_qa::AvailableCores();  // levels played at once
-    bool quiet = false;                      // no progress bar
-};
+using level_qa::Options;
 
 struct Level {
     std::string name;
@@ -94,7 +91,7 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
     if (game::LevelManager* catalogue = game::LevelManager::instance.get())
         catalogue->levels.at(static_cast<std::size_t>(level.catalogueIndex)) = level.name;
 
-    headless::Autoplay bot(engine);
+    bot::Autoplay bot(engine);
     bot.SetRestartOnCrash(false);
     double runStart = -1.0;
     bool counted = false;
@@ -130,21 +127,11 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--quiet") {
-            options.quiet = true;
-        } else if ((flag == "--content" || flag == "--out") && i + 1 < argc) {
-            (flag == "--content" ? options.content : options.out) = argv[++i];
-        } else if (flag == "--jobs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            options.jobs = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "level_qa: bad option \"%s\"\n%s\n", flag.c_str(), kUsage);
-            return 2;
-        }
-    }
     std::string error;
+    const std::optional<Options> parsed = level_qa::ParseOptions(app::Arguments(argc, argv), error);
+    if (!parsed) return app::Refuse(level_qa::kProgram, error);
+    if (parsed->help) return app::PrintHelp(level_qa::HelpText());
+    const Options& options = *parsed;
     auto settings = engine::Settings::Load(options.content / "settings.json", {}, &error);
     if (!settings) {
         std::fprintf(stderr, "level_qa: %s\n", error.c_str());
@@ -153,8 +140,9 @@ int main(int argc, char** argv) {
 
     const std::vector<Level> levels = ShippedLevels();
     const auto start = std::chrono::steady_clock::now();
+    const int workers = options.jobs > 0 ? options.jobs : level_qa::AvailableCores();
     const auto played = level_qa::PlayInWorkers(
-        levels.size(), options.jobs,
+        levels.size(), workers,
         [&](std::size_t i) {
             level_qa::LevelResult result = PlayLevel(*settings, options, levels[i]);
             result.number = static_cast<int>(i + 1);
@@ -194,7 +182,7 @@ int main(int argc, char** argv) {
     std::printf("%zu levels, %d won, %d not won; in %.2f s on %d workers: %.0f s of races (%.0fx real time), "
                 "%.0f s of game in all with menus and chests (%.0fx); report in %s\n",
                 results.size(), static_cast<int>(results.size()) - lost, lost, wall,
-                std::min<int>(options.jobs, static_cast<int>(levels.size())), raceSeconds, raceSeconds / wall,
+                std::min<int>(workers, static_cast<int>(levels.size())), raceSeconds, raceSeconds / wall,
                 gameSeconds, gameSeconds / wall, options.out.string().c_str());
     return lost == 0 ? 0 : 1;
 }
