@@ -33,9 +33,6 @@ App::App(engine::Engine& engine, const Options& options)
       overlay_(engine),
       input_(engine, window_, overlay_) {
     if (options.autoplay) bot_.emplace(engine);
-    ui_.SetModelViewDrawer([this](const engine::ModelViewport& view, const engine::Rect& rect) {
-        scene_.DrawModelView(engine_, view, rect);
-    });
 }
 
 int App::Run() {
