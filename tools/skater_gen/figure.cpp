@@ -13,7 +13,7 @@ using level_gen::Object;
 const std::string kMeshes = "Meshes/Skater/";
 const std::string kBody = "Materials/Player/Body";
 const std::string kHat = "Materials/Shop/PlayerHat";
-const std::string kSkin = "Materials/Player/Skin";
+const std::string kFlesh = "Materials/Player/Flesh";
 const std::string kEye = "Materials/Player/Eye";
 const std::string kMouth = "Materials/Player/Mouth";
 const std::string kShoe = "Materials/Player/Shoe";
@@ -40,7 +40,7 @@ Json Arm(const std::string& side, double x) {
     const double out = x < 0.0 ? -1.0 : 1.0;
     Json upper = Part(side + "UpperArm", "UpperArm", kBody, {x, 0.2, 0.0}, {0.0, 0.0, out * 6.0});
     Json lower = Part(side + "LowerArm", "LowerArm", kBody, {0.0, -kUpperArm, 0.0}, {-8.0, 0.0, 0.0});
-    AddChild(lower, Part(side + "Hand", "Hand", kSkin, {0.0, -kLowerArm, 0.0}));
+    AddChild(lower, Part(side + "Hand", "Hand", kFlesh, {0.0, -kLowerArm, 0.0}));
     AddChild(upper, std::move(lower));
     return upper;
 }
@@ -54,15 +54,15 @@ Json Leg(const std::string& side, double x) {
 }
 
 Json Head() {
-    Json head = Part("Head", "Head", kSkin, {0.0, 0.27, 0.0});
+    Json head = Part("Head", "Head", kFlesh, {0.0, 0.27, 0.0});
     AddChild(head, Part("Hair", "Hair", kHair, {0.0, 0.0, 0.0}));
     for (double side : {-1.0, 1.0}) {
         const std::string name = side < 0.0 ? "Left" : "Right";
         AddChild(head, Part(name + "Eye", "Eye", kEye, {side * 0.052, 0.15, 0.118}));
         AddChild(head, Part(name + "Brow", "Brow", kHair, {side * 0.055, 0.205, 0.118}, {0.0, 0.0, -side * 8.0}));
-        AddChild(head, Part(name + "Ear", "Ear", kSkin, {side * 0.14, 0.12, 0.0}));
+        AddChild(head, Part(name + "Ear", "Ear", kFlesh, {side * 0.14, 0.12, 0.0}));
     }
-    AddChild(head, Part("Nose", "Nose", kSkin, {0.0, 0.115, 0.14}));
+    AddChild(head, Part("Nose", "Nose", kFlesh, {0.0, 0.115, 0.14}));
     AddChild(head, Part("Mouth", "Mouth", kMouth, {0.0, 0.065, 0.118}));
     Json hat = Part("Hat", "Cap", kHat, {0.0, 0.2, -0.005});
     AddChild(hat, Part("Brim", "Brim", kHat, {0.0, 0.01, 0.13}, {-6.0, 0.0, 0.0}));
@@ -101,7 +101,7 @@ std::vector<std::pair<std::string, Json>> FigureMaterials() {
         material["color"] = Json::array({r, g, b, 1});
         return material;
     };
-    return {{kSkin, colour(0.96, 0.77, 0.62)},
+    return {{kFlesh, colour(0.96, 0.77, 0.62)},
             {kEye, colour(0.1, 0.1, 0.14)},
             {kMouth, colour(0.7, 0.25, 0.25)},
             {kShoe, colour(0.18, 0.18, 0.22)},
