@@ -153,10 +153,14 @@ void Animator::Advance(float seconds) {
 // Bones are looked up once, on the first step: a template's objects all exist by then.
 void Animator::BindBones() {
     bound_ = true;
-    for (const StateMotion& motion : motions) {
+    boneOfCurve_.resize(motions.size());
+    for (std::size_t m = 0; m < motions.size(); ++m) {
+        const StateMotion& motion = motions[m];
         if (!motion.clip) continue;
         for (const ClipCurve& curve : motion.clip->curves) {
-            if (std::ranges::find(bonePaths_, curve.bone) != bonePaths_.end()) continue;
+            const auto known = std::ranges::find(bonePaths_, curve.bone);
+            boneOfCurve_[m].push_back(static_cast<std::size_t>(known - bonePaths_.begin()));
+            if (known != bonePaths_.end()) continue;
             Transform* bone = curve.bone.empty() ? &transform() : transform().Find(curve.bone);
             if (!bone)
                 Log::Error("Animator on \"" + gameObject().name() + "\": clip \"" + motion.clip->name +
@@ -176,8 +180,10 @@ void Animator::SamplePose(std::vector<BonePose>& pose) const {
     const StateMotion* motion = FindMotion(currentState());
     if (!motion || !motion->clip) return;
     const float time = motion->clip->LocalTime(stateTime_);
-    for (const ClipCurve& curve : motion->clip->curves) {
-        const auto bone = static_cast<std::size_t>(std::ranges::find(bonePaths_, curve.bone) - bonePaths_.begin());
+    const std::vector<std::size_t>& boneOf = boneOfCurve_[static_cast<std::size_t>(motion - motions.data())];
+    for (std::size_t c = 0; c < motion->clip->curves.size(); ++c) {
+        const ClipCurve& curve = motion->clip->curves[c];
+        const std::size_t bone = boneOf[c];
         const Vector3 value = curve.Sample(time);
         switch (curve.property) {
             case ClipProperty::Position: pose[bone].position = value; break;

@@ -129,6 +129,7 @@ private:
     std::vector<std::string> bonePaths_;
     std::vector<Ref<Transform>> bones_;
     std::vector<BonePose> restPose_;
+    std::vector<std::vector<std::size_t>> boneOfCurve_;  // per motion, per curve: the index of its bone
     std::vector<BonePose> shownPose_;  // as last put on the bones
     std::vector<BonePose> fadeFrom_;
     float fadeDuration_ = 0.0f;

@@ -101,30 +101,42 @@ TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
     XvfbDisplay display;
     TempFolder folder;
     std::ofstream(folder.dir() / "prefs.json") << "{\"result_gdpr\": 1}";
-    const std::string command = "DISPLAY=" + display.name() + " " + (BinDir() / "gravelkid").string() + " --content " +
-                                kContent.string() + " --prefs " + (folder.dir() / "prefs.json").string() +
-                                " --autoplay --screenshot " + (folder.dir() / "glide.png").string() + " --at 3.0" +
-                                " --screenshot " + (folder.dir() / "push.png").string() + " --at 3.45" +
-                                " --screenshot " + (folder.dir() / "finish.png").string() + " --at 12.6" +
-                                " > " + (folder.dir() / "log.txt").string() + " 2>&1";
+    // Six moments 0.3 s apart span one push-and-glide cycle (1.8 s) of the ride.
+    const std::vector<double> rideAt = {2.4, 2.7, 3.0, 3.3, 3.6, 3.9};
+    std::string command = "DISPLAY=" + display.name() + " " + (BinDir() / "gravelkid").string() + " --content " +
+                          kContent.string() + " --prefs " + (folder.dir() / "prefs.json").string() + " --autoplay";
+    for (std::size_t i = 0; i < rideAt.size(); ++i)
+        command += " --screenshot " + (folder.dir() / ("ride" + std::to_string(i) + ".png")).string() + " --at " +
+                   std::to_string(rideAt[i]);
+    command += " --screenshot " + (folder.dir() / "finish.png").string() + " --at 12.6 > " +
+               (folder.dir() / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    // The skater stands near the middle of the picture while he rides.
+    // The skater stands near the middle of the picture while he rides; his outline changes as
+    // the back foot goes down to push and comes up again.
     const PixelRect rider{170, 330, 200, 260};
-    const PngProbe glide = Load(folder.dir() / "glide.png"), push = Load(folder.dir() / "push.png");
-    const Box glideBox = Bounds(glide, rider, IsFlesh), pushBox = Bounds(push, rider, IsFlesh);
-    ASSERT_GT(glideBox.pixels, 80) << "no skater in the middle of the ride picture";
-    ASSERT_GT(pushBox.pixels, 80) << "no skater in the middle of the ride picture";
-    const int moved = std::abs(glideBox.left - pushBox.left) + std::abs(glideBox.right - pushBox.right) +
-                      std::abs(glideBox.top - pushBox.top) + std::abs(glideBox.bottom - pushBox.bottom);
-    EXPECT_GE(moved, 4) << "his outline is the same at two moments of the push cycle";
-    EXPECT_GT(std::abs(glideBox.pixels - pushBox.pixels), glideBox.pixels / 20);
+    std::vector<Box> outlines;
+    for (std::size_t i = 0; i < rideAt.size(); ++i) {
+        outlines.push_back(Bounds(Load(folder.dir() / ("ride" + std::to_string(i) + ".png")), rider, IsFlesh));
+        ASSERT_GT(outlines.back().pixels, 80) << "no skater in the middle of the ride picture at " << rideAt[i] << " s";
+    }
+    int moved = 0, fewest = outlines[0].pixels, most = outlines[0].pixels, narrowest = outlines[0].width();
+    for (const Box& a : outlines) {
+        fewest = std::min(fewest, a.pixels);
+        most = std::max(most, a.pixels);
+        narrowest = std::min(narrowest, a.width());
+        for (const Box& b : outlines)
+            moved = std::max(moved, std::abs(a.left - b.left) + std::abs(a.right - b.right) + std::abs(a.top - b.top) +
+                                        std::abs(a.bottom - b.bottom));
+    }
+    EXPECT_GE(moved, 6) << "his outline stays the same through the push cycle";
+    EXPECT_GT(most - fewest, fewest / 10) << "as much of him shows at every moment of the push cycle";
 
     // At the finish the close-up shows him from the front, arms out in a dance, and the chest.
     const PngProbe finish = Load(folder.dir() / "finish.png");
     const Box dancer = Bounds(finish, {60, 150, 420, 500}, IsFlesh);
     ASSERT_GT(dancer.pixels, 2000) << "no dancer in the close-up";
-    EXPECT_GT(dancer.width(), 2 * glideBox.width()) << "his arms are not out";
+    EXPECT_GT(dancer.width(), 2 * narrowest) << "his arms are not out";
     EXPECT_GT(dancer.width(), dancer.height() / 2);
     const double wood = finish.Share({0, 120, kWidth, 740}, IsChestWood);
     EXPECT_GT(wood, 0.03) << "no chest in the close-up";

@@ -226,7 +226,7 @@ TEST(AnimatorClipContent, AStateNamesItsClipByResourcePath) {
 struct BrokenMotion {
     const char* name;
     const char* animator;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors;  // before the template's own summary line
 };
 
 class BrokenAnimatorContent : public ::testing::TestWithParam<BrokenMotion> {};
@@ -239,8 +239,7 @@ TEST_P(BrokenAnimatorContent, FailsWithLinesNamingTheField) {
     LogCapture log;
     EXPECT_FALSE(engine.resources().LoadPrefab("Dancer"));
     std::vector<std::string> expected = c.errors;
-    expected.push_back("Cannot load template \"Dancer\": " + std::to_string(c.errors.size() - (c.errors.size() > 1 ? 1 : 0)) +
-                       " error in content/Dancer.json");
+    expected.push_back("Cannot load template \"Dancer\": 1 error in content/Dancer.json");
     EXPECT_EQ(log.Texts(), expected);
 }
 
