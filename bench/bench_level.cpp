@@ -77,6 +77,9 @@ constexpr const char* kSlot = "Level120";
 // A bot that has not finished the ride by then never will.
 constexpr int64_t kMaxRideFrames = 60 * 60 * 10;
 constexpr int kLengthFactor = 4;
+// Frames of a ride after which its lists have grown to what the ride needs: a trail's samples,
+// the physics step's pairs, the SDK stand-ins' one-time checks.
+constexpr int64_t kWarmUpFrames = 60 * 10;
 constexpr uint64_t kLongLevelSeed = 20261223;
 
 struct LevelSpec {
@@ -240,6 +243,7 @@ public:
     [[nodiscard]] const std::string& problem() const { return problem_; }
     [[nodiscard]] engine::Engine& engine() { return *engine_; }
     [[nodiscard]] bool skaterRiding() const { return Riding(player_); }
+    [[nodiscard]] bool warmedUp() const { return engine_->time().frameCount > kWarmUpFrames; }
 
     // Plays the frames up to the next one the skater rides through; false when none is left.
     bool ToNextRidingFrame() {
@@ -302,6 +306,8 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     }
     std::unique_ptr<Ride> ride;
     uint64_t frameAllocations = 0;
+    uint64_t steadyAllocations = 0;
+    uint64_t steadyFrames = 0;
     int colliders = 0;
     int vertices = 0;
     for (auto _ : state) {
@@ -323,6 +329,10 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
         const uint64_t before = allocations;
         ride->Frame();
         frameAllocations += allocations - before;
+        if (ride->warmedUp()) {
+            steadyAllocations += allocations - before;
+            ++steadyFrames;
+        }
         if (!ride->skaterRiding()) {
             state.SkipWithError("the skater stopped riding in a timed frame: the replayed ride went another way");
             break;
@@ -332,6 +342,9 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     state.counters["path_vertices"] = vertices;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
+    // Past each ride's first ten seconds.
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
 }
 BENCHMARK_CAPTURE(BM_RidingFrame, Level120, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RidingFrame, LevelLong, true)->Unit(benchmark::kMicrosecond);

@@ -40,6 +40,11 @@ Physics::~Physics() = default;
 
 void Physics::Register(Collider& collider) {
     colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
+    // The step's lists get their room as colliders come, not in the middle of a ride.
+    for (auto* pairs : {&overlapping_, &began_}) pairs->reserve(colliders_.size());
+    for (auto* keys : {&touching_, &touchingNow_}) keys->reserve(colliders_.size());
+    live_.reserve(colliders_.size());
+    withBody_.reserve(colliders_.size());
 }
 
 void Physics::Register(Rigidbody& body) { bodies_.push_back({RefTo(&body).weak(), &body}); }
