@@ -40,11 +40,6 @@ Physics::~Physics() = default;
 
 void Physics::Register(Collider& collider) {
     colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
-    // The step's lists get their room as colliders come, not in the middle of a ride.
-    for (auto* pairs : {&overlapping_, &began_}) pairs->reserve(colliders_.size());
-    for (auto* keys : {&touching_, &touchingNow_}) keys->reserve(colliders_.size());
-    live_.reserve(colliders_.size());
-    withBody_.reserve(colliders_.size());
 }
 
 void Physics::Register(Rigidbody& body) { bodies_.push_back({RefTo(&body).weak(), &body}); }
@@ -64,6 +59,7 @@ void Physics::Step(float dt) {
     // Ids grow with the registration order, so the pairs come out sorted.
     touching_.swap(touchingNow_);
 
+    // Colliders a callback makes sign in to colliders_ only: the step's own lists stay as they are.
     for (const auto& [i, j] : began_) {
         if (Deliver(live_[i], live_[j])) continue;
         // Cut short: the pair may begin again once both are back in play.

@@ -407,6 +407,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, TriggerTakeOut,
                              return "";
                          });
 
+TEST_F(TriggerContacts, CollidersMadeByAContactCallbackLeaveTheStepsOtherContactsAsTheyWere) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
+    Box("Second", {0.0f, 0.0f, -0.5f});
+    first.GetComponent<ContactRecorder>()->onEnter = [&](Collider&) {
+        for (int i = 0; i < 64; ++i)
+            engine.CreateGameObject("Spark" + std::to_string(i)).AddComponent<SphereCollider>()->isTrigger = true;
+    };
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-First", "First<-Player", "Player<-Second", "Second<-Player"}));
+}
+
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
     Player({0.0f, 0.0f, 0.0f});
     GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
