@@ -107,7 +107,8 @@ public:
             plan.obstacleCount *= kLengthFactor;
             const tools::level_gen::BuiltLevel built = tools::level_gen::BuildLevel(plan, kLongLevelSeed);
             tools::level_gen::WriteJsonFile(dir_ / "Levels" / (plan.name + ".json"), built.level);
-            for (const auto& [path, mesh] : built.meshes) tools::level_gen::WriteJsonFile(dir_ / (path + ".json"), mesh);
+            for (const auto& [path, mesh] : built.meshes)
+                tools::level_gen::WriteJsonFile(dir_ / (path + ".json"), mesh);
             level_ = LevelSpec{plan.name, dir_};
         } catch (const std::exception& e) {
             problem_ = std::string("the long level cannot be made: ") + e.what();

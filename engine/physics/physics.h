@@ -1,8 +1,8 @@
 #pragma once
 // Rigid bodies and trigger contacts, the least the game needs. Each step first moves the bodies,
 // then tests the pairs of colliders that can touch and delivers the trigger contacts that began,
-// in the order the colliders were created. A contact is reported once; it is reported again only after the
-// two have been apart for a step (or one of them inactive, disabled or destroyed).
+// in the order the colliders were created. A contact is reported once; it is reported again only
+// after the two have been apart for a step (or one of them inactive, disabled or destroyed).
 
 #include <cstdint>
 #include <memory>

@@ -159,9 +159,9 @@ int AvailableCores() {
     return CPU_COUNT(&cores);
 }
 
-std::vector<std::optional<LevelResult>> PlayInWorkers(std::size_t count, int workers,
-                                                      const std::function<LevelResult(std::size_t)>& play,
-                                                      const std::function<void(std::size_t, const LevelResult&)>& done) {
+std::vector<std::optional<LevelResult>> PlayInWorkers(
+    std::size_t count, int workers, const std::function<LevelResult(std::size_t)>& play,
+    const std::function<void(std::size_t, const LevelResult&)>& done) {
     std::vector<std::optional<LevelResult>> results(count);
     static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is shared between processes");
     void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
@@ -199,7 +199,8 @@ std::vector<std::optional<LevelResult>> PlayInWorkers(std::size_t count, int wor
                 ++k;
                 continue;
             }
-            Worker& worker = *std::find_if(pool.begin(), pool.end(), [&](const Worker& w) { return w.in == open[k].fd; });
+            const int fd = open[k].fd;
+            Worker& worker = *std::find_if(pool.begin(), pool.end(), [fd](const Worker& w) { return w.in == fd; });
             char buffer[4096];
             const ssize_t got = ::read(worker.in, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;

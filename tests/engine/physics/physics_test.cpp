@@ -663,8 +663,10 @@ TEST_P(KeptWorldShape, FollowsTheTransformAndTheSize) {
     auto* twinSphere = twin.AddComponent<SphereCollider>();
     twinSphere->center = sphere->center;
     twinSphere->radius = sphere->radius;
-    for (const auto& [kept, fresh, before] : {std::tuple{box->worldShape(), twinBox->worldShape(), boxBefore},
-                                              std::tuple{sphere->worldShape(), twinSphere->worldShape(), sphereBefore}}) {
+    const std::tuple<WorldShape, WorldShape, WorldShape> shapes[] = {
+        {box->worldShape(), twinBox->worldShape(), boxBefore},
+        {sphere->worldShape(), twinSphere->worldShape(), sphereBefore}};
+    for (const auto& [kept, fresh, before] : shapes) {
         EXPECT_EQ(kept.center, fresh.center);
         EXPECT_EQ(kept.rotation, fresh.rotation);
         EXPECT_EQ(kept.halfExtents, fresh.halfExtents);
