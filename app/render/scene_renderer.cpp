@@ -115,7 +115,8 @@ void SceneRenderer::DrawMeshes(const engine::Engine& engine, const View& view) {
         (material && material->color.a < 0.999f ? transparent : opaque).push_back(draw);
     }
     // Far to near, so see-through surfaces blend over what lies behind them.
-    std::ranges::sort(transparent, std::greater{}, &MeshDraw::distance);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
     const engine::Light* light = engine.FindObjectOfType<engine::Light>();
     meshProgram_.Use();
