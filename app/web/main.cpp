@@ -1,10 +1,12 @@
 // gravelkid in a web page (see README.md): the engine over the page's file system, the shared
 // renderer on WebGL 2, one animation frame per engine frame.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/common/launch_options.h"
@@ -13,7 +15,10 @@
 #include "app/web/web_audio.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -36,6 +41,26 @@ std::unique_ptr<web::WebApp> gApp;
 void Frame() { gApp->Frame(); }
 
 }  // namespace
+
+// For tests and the curious, from the page's console: where an interface object (by its path from
+// the scene root) is drawn, in CSS pixels from the page's top-left, as JSON; "null" when it is not
+// active or has no rectangle. Called as Module.gk.rectOf(path).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gk_rect_of(const char* path) {
+    static std::string answer;
+    answer = "null";
+    engine::GameObject* object = gEngine ? gEngine->FindByPath(path) : nullptr;
+    const auto* rect = object && object->activeInHierarchy() ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return answer.c_str();
+    const engine::Vector2 screen = gEngine->eventSystem().screenSize();
+    const engine::Rect r = rect->ScreenRect(screen);
+    const double density = emscripten_get_device_pixel_ratio();
+    answer = nlohmann::json{{"x", r.x / density},
+                            {"y", (screen.y - r.yMax()) / density},
+                            {"width", r.width / density},
+                            {"height", r.height / density}}
+                 .dump();
+    return answer.c_str();
+}
 
 int main() {
     app::PrintLogToStandardOutput();

@@ -104,6 +104,13 @@ Module.gk = (function () {
     return {play: play, stop: stop, isPlaying: function (id) { return voices.has(id); }};
   })();
 
+  gk.rectOf = function (path) {
+    const size = lengthBytesUTF8(path) + 1, copy = _malloc(size);
+    stringToUTF8(path, copy, size);
+    const rect = JSON.parse(UTF8ToString(_gk_rect_of(copy)));
+    _free(copy);
+    return rect;
+  };
   gk.openLink = function (url) { window.open(url, '_blank', 'noopener'); };
   gk.firstFrame = function () { if (gk.firstFrameMs === null) gk.firstFrameMs = performance.now(); };
   gk.fail = function (text) {

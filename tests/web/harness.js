@@ -80,9 +80,9 @@ async function waitGameSeconds(page, seconds) {
 
 // The one finger, in CSS pixels from the page's top-left, through Chromium's touch input.
 async function touch(page, type, x, y) {
-  const client = await page.target().createCDPSession();
-  await client.send('Input.dispatchTouchEvent', {type: type, touchPoints: type === 'touchEnd' ? [] : [{x: x, y: y, id: 1}]});
-  await client.detach();
+  if (type === 'touchStart') await page.touchscreen.touchStart(x, y);
+  else if (type === 'touchMove') await page.touchscreen.touchMove(x, y);
+  else await page.touchscreen.touchEnd();
 }
 async function tap(page, x, y) {
   await touch(page, 'touchStart', x, y);
@@ -90,4 +90,71 @@ async function tap(page, x, y) {
   await touch(page, 'touchEnd', x, y);
 }
 
-module.exports = {ROOT, PAGE_DIR, PHONE, serve, launch, openPhonePage, waitFor, status, waitGameSeconds, touch, tap};
+// Taps the middle of an interface object (by its path from the scene root) once it is shown.
+async function tapObject(page, objectPath) {
+  const rect = await waitFor(objectPath + ' on screen', function () {
+    return page.evaluate(function (p) { return Module.gk.rectOf(p); }, objectPath);
+  });
+  await tap(page, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// Shares of a screenshot region's pixels (CSS pixels) that pass each of the given tests of [r, g, b].
+async function regionShares(page, shot, region, tests) {
+  return page.evaluate(async function (base64, region, tests, density) {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(region.x * density, region.y * density, region.width * density, region.height * density).data;
+    const passes = tests.map(function (source) { return new Function('r', 'g', 'b', 'return ' + source); });
+    const counts = passes.map(function () { return 0; });
+    for (let i = 0; i < pixels.length; i += 4)
+      passes.forEach(function (pass, k) { if (pass(pixels[i], pixels[i + 1], pixels[i + 2])) counts[k]++; });
+    return counts.map(function (count) { return count / (pixels.length / 4); });
+  }, shot.toString('base64'), region, tests, PHONE.deviceScaleFactor);
+}
+
+// The page's saved progress, read from the browser's IndexedDB as the page left it.
+function storedProgress(page) {
+  return page.evaluate(function () {
+    return new Promise(function (resolve, reject) {
+      const open = indexedDB.open('/progress');
+      open.onerror = function () { reject(new Error('no progress database')); };
+      open.onsuccess = function () {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { resolve(null); return; }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/progress/prefs.json');
+        get.onsuccess = function () {
+          resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+        };
+        get.onerror = function () { reject(new Error('the progress file cannot be read')); };
+      };
+    });
+  });
+}
+
+// Runs one test body with a served page and a fresh browser, and exits 0 when it passes.
+function run(body) {
+  (async function () {
+    const server = await serve();
+    const chromium = await launch();
+    try {
+      await body(chromium.browser, server.url);
+    } finally {
+      await chromium.close();
+      server.stop();
+    }
+  })().then(function () { console.log('passed'); process.exit(0); },
+            function (error) { console.error('FAILED: ' + (error && error.stack || error)); process.exit(1); });
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+module.exports = {ROOT, PAGE_DIR, PHONE, serve, launch, openPhonePage, waitFor, status, waitGameSeconds, touch, tap,
+                  tapObject, regionShares, storedProgress, run, check};
