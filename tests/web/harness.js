@@ -70,7 +70,10 @@ async function waitFor(what, test, timeoutMs) {
   }
 }
 
-function status(page) { return page.evaluate(function () { return Module.gk.status; }); }
+// The game's status as of its last frame; {} before the first one.
+function status(page) {
+  return page.evaluate(function () { return (typeof Module !== 'undefined' && Module.gk && Module.gk.status) || {}; });
+}
 
 // Waits until the game clock has run `seconds` past now.
 async function waitGameSeconds(page, seconds) {
