@@ -11,9 +11,9 @@
 #include "app/desktop/input_router.h"
 #include "app/desktop/options.h"
 #include "app/desktop/window.h"
+#include "app/bot/autoplay.h"
 #include "app/render/ad_overlay.h"
 #include "app/render/renderer.h"
-#include "app/headless/autoplay.h"
 
 namespace engine {
 class Engine;
@@ -41,7 +41,7 @@ private:
     render::Renderer renderer_;
     render::AdOverlay overlay_;
     InputRouter input_;
-    std::optional<headless::Autoplay> bot_;
+    std::optional<bot::Autoplay> bot_;
     app::FrameTimes frameTimes_;
     size_t shotsTaken_ = 0;
     bool failed_ = false;

@@ -1,17 +1,19 @@
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
 
 #include <cstdio>
 
-#include "app/headless/targets.h"
+#include "app/common/button_lookup.h"
 #include "engine/ui/button.h"
 #include "engine/physics/collider.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
+#include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
+#include "game/ui/ui_controller.h"
 #include "game/world/obs_controller.h"
 
-namespace headless {
+namespace bot {
 namespace {
 
 constexpr int kFinger = 0;
@@ -26,14 +28,23 @@ constexpr float kMargin = 0.15f;
 // Longer than the menu's way out, so one tap is not taken for two.
 constexpr double kTapAgainAfter = 0.6;
 
-const char* const kClaim = "@UIController.ClaimMoney";
-const char* const kRestart = "@UIController.Restart";
+struct ButtonAction {
+    const char* type;
+    const char* method;
+};
+const ButtonAction kClaim{"UIController", "ClaimMoney"};
+const ButtonAction kRestart{"UIController", "Restart"};
 // The rating prompt covers the screen at some level starts; a player not rating closes it.
-const char* const kRemindLater = "@RateUsPanel.OnClickRemindMeLaterButton";
+const ButtonAction kRemindLater{"RateUsPanel", "OnClickRemindMeLaterButton"};
+// A new player meets the consent question first; the bot agrees and closes the thanks.
+const ButtonAction kAgree{"GDPR", "onYesClick"};
+const ButtonAction kCloseThanks{"GDPR", "onCloseClick"};
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, std::ostream* record) : engine_(engine), record_(record) {
+Autoplay::Autoplay(engine::Engine& engine, std::ostream* record)
+    // A player looks at the first screen a moment before tapping it.
+    : engine_(engine), record_(record), nextTapAt_(engine.time().elapsed + kTapAgainAfter) {
     // The bot lets shown ads close by themselves, so a replay must too.
     if (record_) *record_ << "# input of gravelkid-headless --autoplay; replay it with --ads auto\n";
 }
@@ -57,15 +68,29 @@ void Autoplay::Lift() {
     Record("lift");
 }
 
-bool Autoplay::ClickButton(const std::string& target) {
-    std::string why;
-    engine::GameObject* object = ResolveTarget(engine_, target, why);
+bool Autoplay::ClickButton(const char* type, const char* method) {
+    engine::GameObject* object = app::ButtonCalling(engine_, type, method);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button || !button->isActiveAndEnabled() || lastClicked_.get() == object) return false;
     lastClicked_ = engine::RefTo(object);
-    Record("click " + target);
+    Record(std::string("click @") + type + "." + method);
     button->Click();
     return true;
+}
+
+bool Autoplay::AnswerConsent() {
+    if (engine_.time().elapsed < nextTapAt_) return false;
+    if (!ClickButton(kAgree.type, kAgree.method) && !ClickButton(kCloseThanks.type, kCloseThanks.method)) return false;
+    nextTapAt_ = engine_.time().elapsed + kTapAgainAfter;
+    return true;
+}
+
+LevelFinish Autoplay::FinishOnScreen() const {
+    LevelFinish finish;
+    if (const game::DataManager* data = game::DataManager::instance.get()) finish.level = data->level + 1;
+    if (const game::UIController* ui = game::UIController::instance.get()) finish.coins = ui->rewardMoney;
+    if (runStartedAt_ >= 0.0 && finishedAt_ >= 0.0) finish.seconds = finishedAt_ - runStartedAt_;
+    return finish;
 }
 
 void Autoplay::WatchObstacles() {
@@ -131,17 +156,26 @@ bool Autoplay::RoadAheadClear() const {
 void Autoplay::Step() {
     game::GameController* game = game::GameController::instance.get();
     game::PlayerController* player = game::PlayerController::instance.get();
-    if (!game || !player || !game->levelBuilt()) return;
+    if (!game) {
+        AnswerConsent();
+        return;
+    }
+    if (!player || !game->levelBuilt()) return;
     if (lastGame_.get() != game) {  // a new attempt: the scene was reloaded
         lastSeen_.clear();
         lastGame_ = engine::RefTo(game);
         nextTapAt_ = 0.0;
         crashSeen_ = false;
+        runStartedAt_ = finishedAt_ = -1.0;
     }
+    if (game->isGameOn && runStartedAt_ < 0.0) runStartedAt_ = engine_.time().elapsed;
+    if (player->isMoveToTarget && finishedAt_ < 0.0) finishedAt_ = engine_.time().elapsed;
 
-    if (ClickButton(kRemindLater)) return;
-    if (ClickButton(kClaim)) {
+    if (ClickButton(kRemindLater.type, kRemindLater.method)) return;
+    const LevelFinish finish = FinishOnScreen();
+    if (ClickButton(kClaim.type, kClaim.method)) {
         ++stats_.levelsWon;
+        if (onLevelFinished_) onLevelFinished_(finish);
         return;
     }
     if (player->isCollided) {
@@ -154,7 +188,7 @@ void Autoplay::Step() {
                                    : nullptr;
             stats_.lastCrashType = kind ? game::ToString(kind->type) : "unknown";
         }
-        if (restartOnCrash_) ClickButton(kRestart);
+        if (restartOnCrash_) ClickButton(kRestart.type, kRestart.method);
         return;
     }
     if (game->mainPanel && game->mainPanel->activeSelf() && !game->isGameOn) {
@@ -181,4 +215,4 @@ void Autoplay::Step() {
     }
 }
 
-}  // namespace headless
+}  // namespace bot
