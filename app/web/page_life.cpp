@@ -1,6 +1,7 @@
 #include "app/web/page_life.h"
 
 #include "app/web/progress_store.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 
 namespace web {
