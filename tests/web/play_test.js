@@ -1,6 +1,7 @@
 // A new player on a phone's screen: answers the consent question by touch, starts a run by a tap,
 // holds a finger to ride (the road around the skater moves under him), lifts, and after a reload
-// the page remembers the consent (it opens on the menu) and the stored progress is whole.
+// the page remembers the consent (it opens on the menu) and the stored progress is whole. Turned
+// sideways, the canvas follows the screen at its pixel density.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -55,4 +56,11 @@ h.run(async function (browser, url) {
   h.check(!lines.some(function (line) { return /corrupt|cannot be read/i.test(line); }), 'the stored progress was not read whole');
   h.check(JSON.stringify(await h.storedProgress(page)) === JSON.stringify(saved), 'the reload changed the stored progress');
   await page.screenshot({path: path.join(SHOTS, 'web_reloaded.png')});
+
+  await page.setViewport(Object.assign({}, h.PHONE, {width: h.PHONE.height, height: h.PHONE.width}));
+  const canvas = function () { return page.evaluate(function () { return [Module.canvas.width, Module.canvas.height]; }); };
+  const wanted = [h.PHONE.height * h.PHONE.deviceScaleFactor, h.PHONE.width * h.PHONE.deviceScaleFactor];
+  await h.waitFor('the canvas to follow the turned screen', async function () {
+    return JSON.stringify(await canvas()) === JSON.stringify(wanted);
+  }, 10000).catch(async function () { throw new Error('the canvas is ' + (await canvas()) + ', not ' + wanted); });
 });
