@@ -47,7 +47,7 @@ void PageLife::SetFocused(bool focused) {
 
 void PageLife::SaveNow() {
     engine_.preferences().Commit();
-    progress_.Persist();
+    progress_.Update();
 }
 
 }  // namespace web

@@ -13,12 +13,8 @@ ProgressStore::ProgressStore(const engine::Preferences& preferences)
     : preferences_(preferences), persisted_(preferences.values()) {}
 
 void ProgressStore::Update() {
-    if (!preferences_.dirty() && preferences_.values() != persisted_) Persist();
-}
-
-void ProgressStore::Persist() {
     // A failed commit leaves the changes pending and the file as it was: nothing new to write yet.
-    if (preferences_.dirty()) return;
+    if (preferences_.dirty() || preferences_.values() == persisted_) return;
     persisted_ = preferences_.values();
     ProgressPersist();
 }

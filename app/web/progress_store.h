@@ -3,7 +3,7 @@
 // browser's IndexedDB. The engine commits the file by an atomic replace; after each frame whose
 // commit changed it, the folder is written to IndexedDB in one transaction, so the browser holds
 // either the old file or the new one, never part of one. Two tabs each write their whole file:
-// the last write wins whole.
+// the last commit wins whole.
 
 #include <cstdint>
 #include <map>
@@ -22,10 +22,11 @@ public:
 
     explicit ProgressStore(const engine::Preferences& preferences);
 
-    // After each frame: writes the folder to the browser when the committed values changed.
+    // After each frame and after a commit of its own: writes the folder to the browser when the
+    // committed values changed since the last write (one write at a time; another asked for
+    // meanwhile follows it). A tab that changed nothing writes nothing, so it never puts its old
+    // file over another tab's newer one.
     void Update();
-    // Writes the folder to the browser now (one write at a time; another asked for meanwhile follows it).
-    void Persist();
 
 private:
     const engine::Preferences& preferences_;
