@@ -80,7 +80,7 @@ h.run(async function (browser, url) {
 
   // A finger held all the way reaches the finish or runs into an obstacle, as the timing falls.
   let finished = false, continued = false;
-  for (let run = 0; run < 8 && !(finished && continued); ++run) {
+  for (let run = 0; run < 12 && !(finished && continued); ++run) {
     let outcome = await ride(page);
     if (outcome === 'crash' && !continued) {
       await continueByVideo(page, lines);
@@ -108,5 +108,6 @@ h.run(async function (browser, url) {
   await shot(page, 'web_shop.png');
   await h.tapObject(page, 'Shop/ShopCanvas/ShopPanel/BackButton');
   await h.waitFor('the menu again', function () { return rect(page, 'Canvas/MainPanel/ShopButton'); });
-  h.check(!lines.some(function (line) { return /^pageerror/.test(line); }), 'the page had errors');
+  h.check(!lines.some(function (line) { return /^pageerror|cannot be played/.test(line); }),
+          'the page had errors: ' + lines.filter(function (line) { return /^pageerror|cannot be played/.test(line); }).join('\n'));
 });
