@@ -2,6 +2,7 @@
 // reward claimed, a crash on a later level and the continue video watched to its end (the ride
 // goes on), the shop opened and left; after a reload the coins and the level are still there.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const h = require('./harness');
 
@@ -9,7 +10,10 @@ const SHOTS = process.env.GK_SHOT_DIR || path.join(h.ROOT, 'build', 'web_shots')
 const CENTRE = {x: h.PHONE.width / 2, y: h.PHONE.height / 2};
 
 function rect(page, objectPath) { return page.evaluate(function (p) { return Module.gk.rectOf(p); }, objectPath); }
-function shot(page, name) { return page.screenshot({path: path.join(SHOTS, name)}); }
+function shot(page, name) {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  return page.screenshot({path: path.join(SHOTS, name)});
+}
 
 // Holds the finger down until the run ends; which way it ended.
 async function holdUntilTheEnd(page) {
