@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/headless/autoplay.h"
+#include "app/headless/opened_links.h"
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "app/common/unsaved_progress.h"
 #include "engine/core/engine.h"
 #include "platform/ads/ad_network.h"
 
@@ -70,14 +72,18 @@ int main(int argc, char** argv) {
     if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
+    headless::OpenedLinks links(engine.application());
     while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
-        if (!player.ApplyDue()) return 2;
+        const bool applied = player.ApplyDue();
+        links.PrintNew();
+        if (!applied) return 2;
         if (bot) bot->Step();
+        links.PrintNew();
         if (engine.quitRequested()) break;
         engine.Tick(dt);
+        links.PrintNew();
         if (options->realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(engine.time().elapsed));
     }
-    engine.preferences().Commit();
-    return 0;
+    return app::FinishWithProgressSaved(engine, "gravelkid-headless", 0);
 }
