@@ -37,7 +37,9 @@ bool ReadScript(const std::string& source, std::vector<headless::ScriptEvent>& e
     }
     std::optional<headless::ScriptError> problem;
     events = headless::ParseScript(*in, problem);
-    if (problem) error = "script line " + std::to_string(problem->line) + ": " + problem->message;
+    if (problem)
+        error = (problem->line > 0 ? "script line " + std::to_string(problem->line) : "script " + source) + ": " +
+                problem->message;
     return !problem;
 }
 

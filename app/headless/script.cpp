@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace headless {
 namespace {
@@ -121,12 +122,18 @@ std::vector<ScriptEvent> ParseScript(std::istream& in, std::optional<ScriptError
         error = ScriptError{lineNumber, std::move(message)};
         return std::vector<ScriptEvent>{};
     };
-    std::size_t total = 0;
-    while (std::getline(in, raw)) {
+    // Read whole within its limit first, so that no line can grow without end.
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            return fail("the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    }
+    std::istringstream lines(text);
+    while (std::getline(lines, raw)) {
         ++lineNumber;
-        total += raw.size() + 1;
         if (raw.size() > kMaxScriptLineBytes) return fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
-        if (total > kMaxScriptBytes) return fail("the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
         ScriptEvent e;
         e.line = lineNumber;
         Words words;

@@ -26,7 +26,7 @@ struct ScriptEvent {
 };
 
 struct ScriptError {
-    int line;
+    int line;  // 0: the script as a whole
     std::string message;
 };
 

@@ -77,6 +77,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"1 inspect \"Main\"Camera\n", 1, "a closing quote must end its word"},
         {"1 click \"A\" \"B\"\n", 1, "expected \"click TARGET\""},
         {std::string(kMaxScriptLineBytes + 1, ' ') + "\n", 1, "longer than 65536 bytes"},
+        {std::string(kMaxScriptBytes + 1, '\n'), 0, "the script is larger than 64 MiB"},
     };
     for (const auto& c : cases) {
         std::optional<ScriptError> error;
