@@ -21,11 +21,18 @@ struct Options : app::LaunchOptions {
     bool adsAuto = false;   // every shown ad runs its length and closes by itself
     bool autoplay = false;  // the bot plays (after the script's events, if any)
     std::string record;     // where the bot writes its input as a script; empty for nowhere
+    int levels = 0;         // with autoplay: end once the bot has finished this many, a line for each; 0: no end
     bool realtime = false;  // keep game time with the wall clock (for peers on the network)
+    bool help = false;
+
+    bool operator==(const Options&) const = default;
 };
 
-// Parses argv; on a bad option returns nullopt with a one-line message.
+inline constexpr const char* kProgram = "gravelkid-headless";
+
+// Parses argv (without the program name); on a bad option returns nullopt with a one-line message.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-extern const char* const kUsage;
+// What --help prints.
+[[nodiscard]] std::string HelpText();
 
 }  // namespace headless

@@ -49,6 +49,24 @@ TEST_P(AutoplayReplay, RecordedInputReplaysToTheSameWinAndStore) {
 // Level1, a mid level and a late one with many obstacles (catalogue indices: Level1 is at 5).
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayReplay, ::testing::Values(5, 45, 110));
 
+TEST(AutoplayReplayFresh, ANewPlayersConsentAnswerReplaysWithTheRide) {
+    HeadlessRun bot;
+    const auto record = bot.dir() / "recorded.txt";
+    RunResult played = bot.Run("", "--autoplay --record '" + record.string() + "'" + kUntil);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const auto botStore = nlohmann::json::parse(bot.ReadPrefs());
+    ASSERT_EQ(botStore.value("result_gdpr", -1), 1) << played.output;
+    ASSERT_GT(botStore.value("CurrentLevel", 0), 0) << played.output;
+
+    const std::string script = ReadFile(record);
+    ASSERT_NE(script.find("click @GDPR.onYesClick"), std::string::npos) << script;
+    HeadlessRun replay;
+    RunResult replayed = replay.Run(script, std::string("--ads auto") + kUntil);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(nlohmann::json::parse(replay.ReadPrefs()), botStore);
+    EXPECT_EQ(replayed.output, played.output);
+}
+
 TEST(AutoplayOptions, RecordWithoutAutoplayIsRefused) {
     HeadlessRun run;
     RunResult result = run.Run("", "--record out.txt --until 1");

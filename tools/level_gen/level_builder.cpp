@@ -161,7 +161,7 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     // The road, in shuffled order; the game chains it from the start point.
     std::vector<RoadPiece> pieces = CutRoad(line, pieceRandom);
     pieceRandom.Shuffle(pieces);
-    const std::vector<ChainStep> chain = ChainLikeTheGame(pieces, line, line.At(0.0));
+    const std::vector<platform::bezier::ChainLink> chain = ChainLikeTheGame(pieces, line, line.At(0.0));
     for (std::size_t i = 0; i < chain.size(); ++i)
         if (pieces[chain[i].piece].order != static_cast<int>(i) || chain[i].reversed != pieces[chain[i].piece].backwards)
             throw std::runtime_error(plan.name + ": the road's pieces would be chained out of order at piece " +
