@@ -78,15 +78,18 @@ Resources::~Resources() = default;
 
 std::string Resources::DisplayName(const std::string& relativeFile) const { return contentName_ + "/" + relativeFile; }
 
+bool Resources::LeavesContentFolder(const std::string& relativeFile) const {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(contentDir_ / relativeFile, error);
+    if (error) return false;
+    const std::filesystem::path root = std::filesystem::canonical(contentDir_, error);
+    return error || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end();
+}
+
 std::optional<std::string> Resources::FileProblem(const std::string& relativeFile) const {
     const std::string display = DisplayName(relativeFile);
     if (!HasFile(relativeFile)) return "no file " + display;
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(contentDir_ / relativeFile, error);
-    const std::filesystem::path root = error ? std::filesystem::path() : std::filesystem::canonical(contentDir_, error);
-    if (error) return display + " cannot be resolved: " + error.message();
-    if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
-        return display + " is a symbolic link that leads out of the content folder";
+    if (LeavesContentFolder(relativeFile)) return display + " is a symbolic link that leads out of the content folder";
     return std::nullopt;
 }
 

@@ -76,6 +76,9 @@ public:
     bool BuildScene(std::string_view name);
 
     [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
+    // Whether a symbolic link takes the file out of the content folder; a file that is not there
+    // leads nowhere.
+    [[nodiscard]] bool LeavesContentFolder(const std::string& relativeFile) const;
     // How error lines name a file under the content folder: "content/Levels/Level3.json".
     [[nodiscard]] std::string DisplayName(const std::string& relativeFile) const;
 
