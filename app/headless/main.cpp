@@ -14,7 +14,9 @@
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
     headless::OpenedLinks links(engine.application());
-    while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
+    while (!engine.quitRequested() && !engine::IsDue(engine.time().elapsed, options->until)) {
         const bool applied = player.ApplyDue();
         links.PrintNew();
         if (!applied) return 2;

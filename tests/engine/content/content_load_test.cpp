@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine::testing {
 namespace {
@@ -171,9 +172,9 @@ class BrokenTemplate : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenTemplate, FailsWithErrorsNamingTheFileAndTheField) {
     const BrokenCase& c = GetParam();
-    TempContent content;
-    content.Write("Broken.json", c.json);
-    content.Write("Materials/Bad.json", R"({"color": "red"})");
+    support::TempContent content;
+    content.WriteFile("Broken.json", c.json);
+    content.WriteFile("Materials/Bad.json", R"({"color": "red"})");
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
 
@@ -215,9 +216,9 @@ TEST_F(ContentLoad, RefusesPathsThatLeaveTheContentFolder) {
 }
 
 TEST_F(ContentLoad, AFileAtTheLimitsStillLoads) {
-    TempContent content;
-    content.Write("Deep.json", NestedChildren(31));
-    content.Write("Wide.json", ManyChildren(9999));
+    support::TempContent content;
+    content.WriteFile("Deep.json", NestedChildren(31));
+    content.WriteFile("Wide.json", ManyChildren(9999));
     Engine own(ContentConfig(content.dir()));
     EXPECT_NE(own.resources().LoadPrefab("Deep"), nullptr);
     EXPECT_NE(own.resources().LoadPrefab("Wide"), nullptr);
@@ -225,8 +226,8 @@ TEST_F(ContentLoad, AFileAtTheLimitsStillLoads) {
 }
 
 TEST_F(ContentLoad, AFileLargerThanAnyContentIsNotRead) {
-    TempContent content;
-    content.Write("Huge.json", R"({"name": "Huge", "tag": ")" + std::string(9u << 20, 'x') + "\"}");
+    support::TempContent content;
+    content.WriteFile("Huge.json", R"({"name": "Huge", "tag": ")" + std::string(9u << 20, 'x') + "\"}");
     Engine own(ContentConfig(content.dir()));
     EXPECT_EQ(own.resources().LoadPrefab("Huge"), nullptr);
     EXPECT_THAT(log.Texts(),
@@ -256,13 +257,13 @@ TEST_F(ContentLoad, ASymbolicLinkOutOfTheContentFolderIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        TempContent content;
+        support::TempContent content;
         const std::filesystem::path link = content.dir() / c.file;
         const std::string path = std::filesystem::path(c.file).replace_extension().string();
-        const std::filesystem::path outside = content.dir().parent_path() / "outside" / link.filename();
+        const std::filesystem::path outside = content.root() / "outside" / link.filename();
         std::filesystem::create_directories(outside.parent_path());
         std::ofstream(outside, std::ios::binary) << c.bytes;
-        content.Write(std::string("Real/") + c.file, c.bytes);
+        content.WriteFile(std::string("Real/") + c.file, c.bytes);
         std::filesystem::create_directories(link.parent_path());
         std::filesystem::create_symlink(outside, link);
         const std::filesystem::path inner = content.dir() / "Inner" / c.file;
@@ -291,11 +292,11 @@ TEST_F(ContentLoad, ReturnsTheCachedTemplateForTheSamePath) {
 }
 
 TEST_F(ContentLoad, ReadsAFileOnceEvenAfterItChanges) {
-    TempContent content;
-    content.Write("Thing.json", R"({"name": "Thing"})");
+    support::TempContent content;
+    content.WriteFile("Thing.json", R"({"name": "Thing"})");
     Engine own(ContentConfig(content.dir()));
     auto prefab = own.resources().LoadPrefab("Thing");
-    content.Write("Thing.json", "not json");
+    content.WriteFile("Thing.json", "not json");
     EXPECT_EQ(own.resources().LoadPrefab("Thing"), prefab);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
@@ -308,9 +309,10 @@ TEST_F(ContentLoad, ATemplateMayNameItself) {
 }
 
 TEST_F(ContentLoad, TemplatesThatNameEachOtherFailTogether) {
-    TempContent content;
-    content.Write("A.json", R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
-    content.Write("B.json", R"({"name": "B", "components": [{"type": "ContentProbe", "spawn": "A"}]})");
+    support::TempContent content;
+    content.WriteFile("A.json",
+                      R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
+    content.WriteFile("B.json", R"({"name": "B", "components": [{"type": "ContentProbe", "spawn": "A"}]})");
     Engine own(ContentConfig(content.dir()));
     EXPECT_EQ(own.resources().LoadPrefab("A"), nullptr);
     log.Clear();
@@ -398,11 +400,11 @@ TEST_F(ContentLoad, ASceneLoadsAgainFromTheCache) {
 }
 
 TEST_F(ContentLoad, ABrokenSceneBuildsNothing) {
-    TempContent content;
-    content.Write("Scenes/Menu.json", R"({"objects": [{"name": "Ok"}, {"name": "Bad", "children": [{"name": "C",
+    support::TempContent content;
+    content.WriteFile("Scenes/Menu.json", R"({"objects": [{"name": "Ok"}, {"name": "Bad", "children": [{"name": "C",
         "components": [{"type": "ContentLifecycle", "partner": "Ok/Nope"}]}]}]})");
-    content.Write("Scenes/Flat.json", R"([{"name": "Ok"}])");
-    content.Write("Scenes/Extra.json", R"({"objects": [], "lights": []})");
+    content.WriteFile("Scenes/Flat.json", R"([{"name": "Ok"}])");
+    content.WriteFile("Scenes/Extra.json", R"({"objects": [], "lights": []})");
     Engine own(ContentConfig(content.dir()));
 
     EXPECT_FALSE(own.resources().BuildScene("Menu"));
