@@ -6,7 +6,11 @@ WEB_OBJ ?= build-web-obj
 # Debian's Emscripten: its JavaScript optimiser needs Debian's acorn, and its tools Debian's Python.
 EMENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
-.PHONY: setup configure build run test bench clean web serve
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= content preferences settings script
+
+.PHONY: setup configure build run test bench fuzz clean web serve
 
 setup:
 	./scripts/setup
@@ -36,5 +40,11 @@ web: setup
 serve: web
 	./scripts/serve-web build-web --port $(or $(PORT),8080)
 
+# Each fuzz target for FUZZ_SECONDS on a clang build of its own; a finding fails the run.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DGK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(WEB_OBJ) build-web
+	rm -rf $(BUILD) $(WEB_OBJ) build-web $(FUZZ_BUILD)

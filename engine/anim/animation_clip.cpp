@@ -21,7 +21,7 @@ bool ReadKeys(const json& object, std::initializer_list<const char*> known, Load
         const std::string& key = item.key();
         const json& value = item.value();
         auto step = ctx.Enter(key);
-        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
+        if (std::find_if(known.begin(), known.end(), [&name = key](const char* k) { return name == k; }) == known.end())
             ok = ctx.Fail("unknown key");
         else
             ok = readKey(key, value) && ok;

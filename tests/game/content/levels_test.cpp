@@ -267,37 +267,23 @@ const BrokenLevelCase kBrokenLevels[] = {
     {"UnknownField", UnknownField, "BoxCollider has no field \"sizee\""},
 };
 
-// A content folder that is the shipped one but for the files a test replaces: its folders are
-// linked to the shipped ones until a test writes into one, its files are copies.
+// A content folder that is the shipped one but for the files a test replaces: a copy, since
+// the game follows no link out of its content folder.
 class ContentCopy {
 public:
     explicit ContentCopy(const std::string& name) : folder_("levels-" + name), dir_(folder_.path()) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(kContent)) {
-            const fs::path here = dir_ / entry.path().filename();
-            if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), here);
-            else
-                fs::copy_file(entry.path(), here);
-        }
+        fs::copy(kContent, dir_, fs::copy_options::recursive);
     }
 
-    // Writes content/<resourcePath>.json here, the rest of its folder copied.
+    // Writes content/<resourcePath>.json here.
     void Write(const std::string& resourcePath, const Json& document) {
-        const fs::path relative = resourcePath + ".json";
-        const fs::path top = *relative.begin();
-        if (fs::is_symlink(dir_ / top)) {
-            fs::remove(dir_ / top);
-            fs::copy(kContent / top, dir_ / top, fs::copy_options::recursive);
-        }
-        const fs::path file = dir_ / relative;
+        const fs::path file = dir_ / (resourcePath + ".json");
         fs::create_directories(file.parent_path());
-        // Never through a link into the shipped content.
-        ASSERT_TRUE(fs::canonical(file.parent_path()).string().starts_with(fs::canonical(dir_).string())) << file;
         std::ofstream(file) << document.dump(1);
     }
     // Leaves the folder empty: only what Write puts in it.
     void Empty(const std::string& folder) {
-        fs::remove(dir_ / folder);
+        fs::remove_all(dir_ / folder);
         fs::create_directories(dir_ / folder);
     }
     [[nodiscard]] const fs::path& dir() const { return dir_; }
