@@ -123,8 +123,8 @@ TEST(ShippedWorld, IsWhatTheSceneryGeneratorMakes) {
     }
     for (const char* folder : {"Meshes/Scenery", "Textures/World", "Materials/World"}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kContent / folder)) {
-            if (entry.is_regular_file())
-                EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
+            if (!entry.is_regular_file()) continue;
+            EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
         }
     }
     EXPECT_GT(compared, 0u);
