@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_viewport.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 
@@ -150,8 +151,11 @@ void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSiz
     const engine::Transform& eye = camera->transform();
     const View view{camera->projectionMatrix(screenSize.x / screenSize.y) * camera->viewMatrix(), eye.position(),
                     eye.right(), eye.up(), eye.forward()};
+    std::vector<const engine::MeshRenderer*> world;
+    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>())
+        if (!engine::ModelViewport::Holding(renderer->gameObject())) world.push_back(renderer);
     std::vector<MeshDraw> opaque, transparent;
-    CollectMeshes(engine, view, opaque, transparent);
+    CollectMeshes(world, view.toClip, view.eye, engine::Matrix4(1.0f), opaque, transparent);
     const engine::Light* light = engine.FindObjectOfType<engine::Light>();
     const bool shadows = environment && light && environment->shadowStrength > 0.0f;
     if (shadows) {
@@ -164,7 +168,7 @@ void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSiz
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawMeshes(view, opaque, transparent, environment, light, shadows);
+    DrawMeshes(view.toClip, view.eye, opaque, transparent, environment, light, shadows);
     if (environment)
         sky_.Draw(glm::inverse(view.toClip), view.eye, environment->skyTopColor, environment->skyHorizonColor);
     glDepthMask(GL_FALSE);
@@ -175,21 +179,50 @@ void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSiz
     meshes_.EndFrame();
 }
 
-void SceneRenderer::CollectMeshes(const engine::Engine& engine, const View& view, std::vector<MeshDraw>& opaque,
-                                  std::vector<MeshDraw>& transparent) {
-    const Frustum frustum(view.toClip);
-    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>()) {
+void SceneRenderer::DrawModelView(const engine::Engine& engine, const engine::ModelViewport& viewport,
+                                  const engine::Rect& screenRect) {
+    if (screenRect.width < 1.0f || screenRect.height < 1.0f) return;
+    std::vector<const engine::MeshRenderer*> shown;
+    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>())
+        if (engine::ModelViewport::Holding(renderer->gameObject()) == &viewport) shown.push_back(renderer);
+    GLint screen[4];
+    glGetIntegerv(GL_VIEWPORT, screen);
+    const auto x = static_cast<GLint>(screenRect.x), y = static_cast<GLint>(screenRect.y);
+    const auto w = static_cast<GLsizei>(screenRect.width), h = static_cast<GLsizei>(screenRect.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The viewport's objects are drawn in its element's own space, wherever the element stands,
+    // in the plain light of the interface: no sky, fog or shadows.
+    const engine::Matrix4 toElement = glm::inverse(viewport.transform().localToWorldMatrix());
+    const engine::Matrix4 toClip = viewport.ViewProjection(screenRect.width / screenRect.height);
+    std::vector<MeshDraw> opaque, transparent;
+    CollectMeshes(shown, toClip, viewport.eye, toElement, opaque, transparent);
+    DrawMeshes(toClip, viewport.eye, opaque, transparent, nullptr, engine.FindObjectOfType<engine::Light>(), false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(screen[0], screen[1], screen[2], screen[3]);
+}
+
+void SceneRenderer::CollectMeshes(const std::vector<const engine::MeshRenderer*>& renderers,
+                                  const engine::Matrix4& toClip, engine::Vector3 eye, const engine::Matrix4& toSpace,
+                                  std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& transparent) {
+    const Frustum frustum(toClip);
+    for (const engine::MeshRenderer* renderer : renderers) {
         const auto* filter = renderer->GetComponent<engine::MeshFilter>();
         if (!filter || !filter->sharedMesh) continue;
         const GpuMesh& gpu = meshes_.Get(*filter->sharedMesh);
         if (gpu.indexCount == 0) continue;
         const auto material = renderer->sharedMaterial();
-        const engine::Matrix4 model = renderer->transform().localToWorldMatrix();
+        const engine::Matrix4 model = toSpace * renderer->transform().localToWorldMatrix();
         const float scale = std::max({glm::length(engine::Vector3(model[0])), glm::length(engine::Vector3(model[1])),
                                       glm::length(engine::Vector3(model[2]))});
         const engine::Vector3 centre = engine::Vector3(model * engine::Vector4(gpu.centre, 1.0f));
         const float radius = gpu.radius * scale;
-        const float distance = glm::distance(view.eye, engine::Vector3(model[3]));
+        const float distance = glm::distance(eye, engine::Vector3(model[3]));
         const bool seeThrough = material && material->color.a < 0.999f;
         // The world box's size along each axis, from the mesh's box.
         const glm::mat3 turn(model);
@@ -207,11 +240,11 @@ void SceneRenderer::CollectMeshes(const engine::Engine& engine, const View& view
     std::ranges::sort(transparent, std::greater{}, &MeshDraw::distance);
 }
 
-void SceneRenderer::DrawMeshes(const View& view, const std::vector<MeshDraw>& opaque,
+void SceneRenderer::DrawMeshes(const engine::Matrix4& toClip, engine::Vector3 eye, const std::vector<MeshDraw>& opaque,
                                const std::vector<MeshDraw>& transparent, const engine::Environment* environment,
                                const engine::Light* light, bool shadows) {
     meshProgram_.Use();
-    meshProgram_.Set("toClip", view.toClip);
+    meshProgram_.Set("toClip", toClip);
     meshProgram_.Set("picture", 0);
     meshProgram_.Set("shadowMap", kShadowUnit);
     meshProgram_.Set("toLight", light ? -light->direction() : glm::normalize(engine::Vector3{0.3f, 1.0f, -0.4f}));
@@ -222,7 +255,7 @@ void SceneRenderer::DrawMeshes(const View& view, const std::vector<MeshDraw>& op
     meshProgram_.Set("ambientSky", environment ? Rgb(environment->ambientSkyColor, kAmbientShare) : engine::Vector3{kPlainAmbient});
     meshProgram_.Set("ambientGround",
                      environment ? Rgb(environment->ambientGroundColor, kAmbientShare) : engine::Vector3{kPlainAmbient});
-    meshProgram_.Set("eye", view.eye);
+    meshProgram_.Set("eye", eye);
     meshProgram_.Set("fogColor", environment ? Rgb(environment->skyHorizonColor) : engine::Vector3{0.0f});
     const float fogStart = environment ? environment->fogStart : kNoFog;
     meshProgram_.Set("fogStart", fogStart);
@@ -232,7 +265,7 @@ void SceneRenderer::DrawMeshes(const View& view, const std::vector<MeshDraw>& op
     shadow_.Bind(kShadowUnit);
     glBindSampler(0, repeat_);
 
-    const Frustum frustum(view.toClip);
+    const Frustum frustum(toClip);
     auto draw = [&](const MeshDraw& d) {
         if (!frustum.Sees(d.centre, d.radius)) return;
         meshProgram_.Set("model", d.model);

@@ -2,7 +2,8 @@
 // Draws the 3D world as the main camera sees it: every active mesh in view with its first shared
 // material's colour and texture under the scene's directional light, with the sun's shadows, the
 // sky's ambient light and distance fog when the world has an environment, then the sky, the
-// particles as soft dots facing the camera and the trails as ribbons.
+// particles as soft dots facing the camera and the trails as ribbons. Meshes below a
+// ModelViewport are left out of the world and drawn by DrawModelView into their interface element.
 
 #include "app/render/gl/quad_batch.h"
 #include "app/render/gl/shader_program.h"
@@ -12,6 +13,7 @@
 #include "app/render/sky.h"
 #include "app/render/texture_cache.h"
 #include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 #include <vector>
 
@@ -20,6 +22,8 @@ class Camera;
 class Engine;
 class Environment;
 class Light;
+class MeshRenderer;
+class ModelViewport;
 }  // namespace engine
 
 namespace render {
@@ -33,6 +37,9 @@ public:
 
     // Clears to the camera's background (or black without a camera) and draws the world.
     void Draw(const engine::Engine& engine, engine::Vector2 screenSize);
+    // The viewport's meshes, in its screen rectangle (pixels), over whatever is drawn there.
+    void DrawModelView(const engine::Engine& engine, const engine::ModelViewport& viewport,
+                       const engine::Rect& screenRect);
 
 private:
     struct View {
@@ -44,10 +51,13 @@ private:
     };
     struct MeshDraw;
 
-    void CollectMeshes(const engine::Engine& engine, const View& view, std::vector<MeshDraw>& opaque,
+    // `toSpace` takes world positions into the space `toClip` starts from.
+    void CollectMeshes(const std::vector<const engine::MeshRenderer*>& renderers, const engine::Matrix4& toClip,
+                       engine::Vector3 eye, const engine::Matrix4& toSpace, std::vector<MeshDraw>& opaque,
                        std::vector<MeshDraw>& transparent);
-    void DrawMeshes(const View& view, const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& transparent,
-                    const engine::Environment* environment, const engine::Light* light, bool shadows);
+    void DrawMeshes(const engine::Matrix4& toClip, engine::Vector3 eye, const std::vector<MeshDraw>& opaque,
+                    const std::vector<MeshDraw>& transparent, const engine::Environment* environment,
+                    const engine::Light* light, bool shadows);
     void DrawParticles(const engine::Engine& engine, const View& view);
     void DrawTrails(const engine::Engine& engine, const View& view);
 

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/app/headless_run.h"
+#include "tests/support/program_run.h"
 
 namespace headless::testing {
 namespace {
@@ -31,19 +29,9 @@ std::vector<Finished> FinishedLevels(const std::string& output) {
 }
 
 RunResult RunGameWithoutDisplay() {
-    const char* bin = std::getenv("GK_BIN_DIR");
-    const std::filesystem::path build = std::filesystem::path(bin ? bin : GK_SOURCE_DIR "/build/bin").parent_path();
-    // Paths are ours (the source and build folders), so quoting them is enough here.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY BUILD='" + build.string() + "' '" GK_SOURCE_DIR
-                                "/scripts/run-game' 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const std::filesystem::path build = support::BuiltProgram("gravelkid-headless").parent_path().parent_path();
+    return support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY BUILD=" + support::ShellQuoted(build) + " " +
+                               support::ShellQuoted(GK_SOURCE_DIR "/scripts/run-game") + " 2>&1");
 }
 
 TEST(AutoplayDemo, RunGameWithoutADisplayRidesTheFirstThreeLevelsAndEnds) {
@@ -67,7 +55,7 @@ TEST(AutoplayDemo, TheBotAgreesOnTheConsentScreenAndClaimsWhatItPrints) {
     const std::vector<Finished> levels = FinishedLevels(result.output);
     ASSERT_EQ(levels.size(), 1u) << result.output;
     EXPECT_EQ(levels[0].level, 1);
-    const auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    const auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("result_gdpr", -1), 1) << prefs;
     EXPECT_EQ(prefs.value("result_gdpr_sdk", -1), 1) << prefs;
     EXPECT_EQ(prefs.value("CurrentMoney", -1), levels[0].coins) << prefs;
@@ -79,7 +67,7 @@ TEST(AutoplayDemo, WithoutLevelsTheBotPrintsNoLevelLines) {
     const RunResult result = run.Run("", "--autoplay --until 60");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(FinishedLevels(result.output).empty()) << result.output;
-    EXPECT_GT(nlohmann::json::parse(run.ReadPrefs()).value("CurrentLevel", 0), 0) << "the bot played on regardless";
+    EXPECT_GT(run.ReadPrefs().value("CurrentLevel", 0), 0) << "the bot played on regardless";
 }
 
 TEST(AutoplayDemo, BadLevelCountsAreRefused) {
