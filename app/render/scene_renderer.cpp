@@ -169,8 +169,16 @@ void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSiz
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(view.toClip, view.eye, opaque, transparent, environment, light, shadows);
-    if (environment)
-        sky_.Draw(glm::inverse(view.toClip), view.eye, environment->skyTopColor, environment->skyHorizonColor);
+    if (environment) {
+        // Below the horizon the clear colour is the sky already (fog has the far ground).
+        const engine::Matrix4 clipToWorld = glm::inverse(view.toClip);
+        const auto rises = [&](float x) {
+            const engine::Vector4 far = clipToWorld * engine::Vector4{x, 1.0f, 1.0f, 1.0f};
+            return engine::Vector3(far) / far.w - view.eye;
+        };
+        if (rises(-1.0f).y > 0.0f || rises(1.0f).y > 0.0f)
+            sky_.Draw(clipToWorld, view.eye, environment->skyTopColor, environment->skyHorizonColor);
+    }
     glDepthMask(GL_FALSE);
     DrawTrails(engine, view);
     DrawParticles(engine, view);
@@ -275,7 +283,10 @@ void SceneRenderer::DrawMeshes(const engine::Matrix4& toClip, engine::Vector3 ey
         glBindVertexArray(d.gpu->vertexArray);
         glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
+    // Opaque meshes need no blending, and a pixel spared the blend is a pixel spared a read.
+    glDisable(GL_BLEND);
     for (const MeshDraw& d : opaque) draw(d);
+    glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : transparent) draw(d);
     glDepthMask(GL_TRUE);
