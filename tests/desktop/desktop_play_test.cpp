@@ -378,9 +378,10 @@ void ShadowSpots(ContentScene& main, Layout& layout) {
     const auto& camera = main.Get<engine::Camera>("Main Camera");
     const auto spot = [&](engine::Vector3 world) {
         const engine::Vector3 screen = camera.WorldToScreenPoint(world, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-        constexpr int kHalf = 5;
-        return PixelRect{static_cast<int>(std::lround(screen.x)) - kHalf,
-                         static_cast<int>(std::lround(kHeight - screen.y)) - kHalf, 2 * kHalf, 2 * kHalf};
+        constexpr int kHalfWidth = 15, kHalfHeight = 8;
+        return PixelRect{static_cast<int>(std::lround(screen.x)) - kHalfWidth,
+                         static_cast<int>(std::lround(kHeight - screen.y)) - kHalfHeight, 2 * kHalfWidth,
+                         2 * kHalfHeight};
     };
     layout.shadowSpot = spot(shadow);
     layout.besideShadow = spot(beside);
@@ -509,9 +510,14 @@ void ExpectMenu(const PngProbe& menu, const Layout& layout) {
         EXPECT_LT(menu.ShareNear(below, layout.road, kFlatTolerance), 0.2) << "the road runs on behind the start";
         EXPECT_GT(Varied(menu, below, 6.0), 0.1) << "the ground below the start is one flat colour";
     }
-    // His shadow lies on the road beside him, darker than the road on his other side.
-    EXPECT_LT(Luminance(menu.Mean(layout.shadowSpot)), 0.85 * Luminance(menu.Mean(layout.besideShadow)))
-        << "no shadow where the sun throws the skater's";
+    // His shadow lies on the road beside him: a good part of that spot is darker than the road on
+    // his other side, where nothing is.
+    const double road = Luminance(menu.Mean(layout.besideShadow));
+    const auto dark = [&](Rgb c) { return Luminance(c) < 0.8 * road; };
+    EXPECT_GT(menu.Share(layout.shadowSpot, dark), 0.15)
+        << "no shadow where the sun throws the skater's, at " << layout.shadowSpot.x << "," << layout.shadowSpot.y;
+    EXPECT_LT(menu.Share(layout.besideShadow, dark), 0.05)
+        << "the road is dark on the skater's sunny side, at " << layout.besideShadow.x << "," << layout.besideShadow.y;
 }
 
 void ExpectRide(const PngProbe& ride, const PngProbe& menu, const Layout& layout) {
