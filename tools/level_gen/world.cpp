@@ -26,17 +26,55 @@ int AddVertex(MeshData& mesh, glm::dvec3 at, glm::dvec2 uv) {
 
 glm::dvec2 GroundUv(glm::dvec3 at) { return {at.x / kGroundTile, at.z / kGroundTile}; }
 
-std::vector<double> Stations(const WorldPlan& world) {
-    std::vector<double> s;
-    for (double d = world.roadFrom; d < world.roadTo - 1e-9; d += kSampleStep) s.push_back(d);
-    s.push_back(world.roadTo);
-    return s;
+// Where the kerbs and banks have their vertices: every sample of the road where it bends or
+// climbs, fewer where it runs straight and level, as long as the straight edges between them
+// stay this close to the true ones.
+constexpr double kStationTolerance = 0.02;
+constexpr double kLongestSpan = 12.0;
+
+// The points of the road's edges and the banks' feet a station's vertices stand on.
+std::vector<glm::dvec3> EdgePoints(const CentreLine& line, const WorldPlan& world, double s) {
+    std::vector<glm::dvec3> points;
+    for (double side : {-1.0, 1.0}) {
+        const glm::dvec3 r = line.Right(s) * side;
+        points.push_back(line.At(s) + r * kRoadHalfWidth);
+        glm::dvec3 foot = line.At(s) + r * (kRoadHalfWidth + kKerbWidth + BankSpread(line, world, s));
+        foot.y = world.groundY;
+        points.push_back(foot);
+    }
+    return points;
+}
+
+std::vector<double> Stations(const CentreLine& line, const WorldPlan& world) {
+    std::vector<double> samples;
+    for (double d = world.roadFrom; d < world.roadTo - 1e-9; d += kSampleStep) samples.push_back(d);
+    samples.push_back(world.roadTo);
+    std::vector<double> kept{samples.front()};
+    std::size_t from = 0;
+    // The span from the last kept station reaches as far as every sample inside it stays true.
+    const auto spans = [&](std::size_t to) {
+        if (samples[to] - samples[from] > kLongestSpan) return false;
+        const std::vector<glm::dvec3> a = EdgePoints(line, world, samples[from]), b = EdgePoints(line, world, samples[to]);
+        for (std::size_t m = from + 1; m < to; ++m) {
+            const double t = (samples[m] - samples[from]) / (samples[to] - samples[from]);
+            const std::vector<glm::dvec3> p = EdgePoints(line, world, samples[m]);
+            for (std::size_t k = 0; k < p.size(); ++k)
+                if (glm::distance(glm::mix(a[k], b[k], t), p[k]) > kStationTolerance) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (i + 1 < samples.size() && spans(i + 1)) continue;
+        kept.push_back(samples[i]);
+        from = i;
+    }
+    return kept;
 }
 
 // The kerbs: a bevel from the road's edge up to the kerb's outer top, on both sides.
 MeshData Kerbs(const CentreLine& line, const WorldPlan& world) {
     MeshData mesh;
-    const std::vector<double> stations = Stations(world);
+    const std::vector<double> stations = Stations(line, world);
     for (double side : {-1.0, 1.0}) {
         int previous = -1;
         for (double s : stations) {
@@ -57,7 +95,7 @@ MeshData Kerbs(const CentreLine& line, const WorldPlan& world) {
 // The banks from the kerbs' outer edges down to the ground, closed at both ends of the road.
 MeshData Banks(const CentreLine& line, const WorldPlan& world) {
     MeshData mesh;
-    const std::vector<double> stations = Stations(world);
+    const std::vector<double> stations = Stations(line, world);
     const auto top = [&](double s, double side) {
         return line.At(s) + line.Right(s) * side * (kRoadHalfWidth + kKerbWidth) + glm::dvec3{0.0, kKerbHeight, 0.0};
     };
