@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "game/runner/player_controller.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/game_object.h"
@@ -290,12 +293,6 @@ struct WindowPoint {
 
 [[nodiscard]] Rgb ToRgb(const engine::Color& c) { return {c.r * 255.0, c.g * 255.0, c.b * 255.0}; }
 
-// `under` seen through a layer of `overlay`, whose alpha is its opacity.
-[[nodiscard]] Rgb Blend(Rgb under, const engine::Color& overlay) {
-    const Rgb top = ToRgb(overlay);
-    const double a = overlay.a;
-    return {under.r * (1 - a) + top.r * a, under.g * (1 - a) + top.g * a, under.b * (1 - a) + top.b * a};
-}
 
 // Where the content puts what the test clicks and looks at, for a window of kWidth x kHeight,
 // laid out by the engine itself from the scenes.
@@ -307,7 +304,9 @@ struct Layout {
     // Main scene.
     PixelRect playArea, levelLabel, coinBalance;
     PixelRect gameOverTitle, continueBackdropStrip, watchButton;
-    PixelRect skyAhead;  // right of the road, far ahead of the skater, where the cube never comes
+    PixelRect worldAhead;  // right of the road, far ahead of the skater, where the cube never comes
+    // On the road where the sun throws the waiting skater's shadow, and as far on his other side.
+    PixelRect shadowSpot, besideShadow;
     Rgb sky, road, text, continueBackdrop, watchColour;
     engine::Color gameOverDim;
 };
@@ -366,6 +365,36 @@ private:
     engine::Engine engine_;
 };
 
+// The skater waits at the start; the sun throws the shadow of his middle onto the road beside his
+// feet. Both spots as the main camera shows them.
+void ShadowSpots(ContentScene& main, Layout& layout) {
+    for (int frame = 0; frame < 5 && !game::PlayerController::instance; ++frame) main.engine().Tick(1.0f / 60.0f);
+    if (!game::PlayerController::instance) throw std::runtime_error("the main scene places no skater");
+    const engine::Vector3 feet = game::PlayerController::instance->transform().position();
+    const engine::Vector3 sun = main.Get<engine::Light>("Sun").direction();
+    constexpr float kMiddle = 0.9f;
+    const engine::Vector3 shadow = feet + sun * (kMiddle / -sun.y) + engine::Vector3{0.0f, kMiddle, 0.0f};
+    const engine::Vector3 beside = feet * 2.0f - shadow;
+    const auto& camera = main.Get<engine::Camera>("Main Camera");
+    const auto spot = [&](engine::Vector3 world) {
+        const engine::Vector3 screen = camera.WorldToScreenPoint(world, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        constexpr int kHalfWidth = 15, kHalfHeight = 8;
+        return PixelRect{static_cast<int>(std::lround(screen.x)) - kHalfWidth,
+                         static_cast<int>(std::lround(kHeight - screen.y)) - kHalfHeight, 2 * kHalfWidth,
+                         2 * kHalfHeight};
+    };
+    layout.shadowSpot = spot(shadow);
+    layout.besideShadow = spot(beside);
+}
+
+[[nodiscard]] double Luminance(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
+// The share of pixels further than `by` from the rectangle's mean colour: how much it varies.
+[[nodiscard]] double Varied(const PngProbe& shot, PixelRect rect, double by) {
+    const Rgb mean = shot.Mean(rect);
+    return shot.Share(rect, [&](Rgb c) { return desktop_test::Distance(c, mean) > by; });
+}
+
 Layout ReadLayout() {
     Layout layout;
     {
@@ -411,8 +440,9 @@ Layout ReadLayout() {
     layout.watchButton = main.Rect(offer + "/WatchButton");
     // Between the title and the offer, where nothing of the panel but its dimming covers the world.
     const int belowTitle = layout.gameOverTitle.y + layout.gameOverTitle.height;
-    layout.skyAhead = {kWidth * 85 / 100, belowTitle, kWidth * 12 / 100, panel.y - belowTitle};
-    if (layout.skyAhead.height < 10) throw std::runtime_error("no room between the game-over title and the offer");
+    layout.worldAhead = {kWidth * 85 / 100, belowTitle, kWidth * 12 / 100, panel.y - belowTitle};
+    if (layout.worldAhead.height < 10) throw std::runtime_error("no room between the game-over title and the offer");
+    ShadowSpots(main, layout);
     layout.watchColour = ToRgb(main.Get<engine::Image>(offer + "/WatchButton").color);
     return layout;
 }
@@ -467,32 +497,56 @@ void ExpectConsentScreen(const PngProbe& shot, const Layout& layout) {
         << "the YES button is not where the content puts it";
 }
 
+// Beside the road, left of it, at the skater's height on the screen.
+[[nodiscard]] PixelRect GroundLeftOfTheRoad() { return {0, kHeight * 40 / 100, kWidth * 15 / 100, kHeight * 25 / 100}; }
+
 void ExpectMenu(const PngProbe& menu, const Layout& layout) {
     SCOPED_TRACE("menu");
     EXPECT_GT(menu.ShareNear(layout.levelLabel, layout.text, kShadeTolerance), 0.06) << "no \"LEVEL 1\" label";
     EXPECT_GT(menu.ShareNear(layout.coinBalance, layout.text, kShadeTolerance), 0.02) << "no coin balance";
-    // He waits at the road's start: below him there is only sky yet.
-    EXPECT_GT(menu.ShareNear(RoadLeftOfSkater(), layout.sky, kFlatTolerance), 0.8);
-    EXPECT_GT(menu.ShareNear(RoadRightOfSkater(), layout.sky, kFlatTolerance), 0.8);
+    // He waits at the road's start: below him lies the ground, no empty sky and no road.
+    for (const PixelRect& below : {RoadLeftOfSkater(), RoadRightOfSkater()}) {
+        EXPECT_LT(menu.ShareNear(below, layout.sky, kFlatTolerance), 0.05) << "the road's start floats in the sky";
+        EXPECT_LT(menu.ShareNear(below, layout.road, kFlatTolerance), 0.2) << "the road runs on behind the start";
+        EXPECT_GT(Varied(menu, below, 6.0), 0.1) << "the ground below the start is one flat colour";
+    }
+    // His shadow lies on the road beside him: a good part of that spot is darker than the road on
+    // his other side, where nothing is.
+    const double road = Luminance(menu.Mean(layout.besideShadow));
+    const auto dark = [&](Rgb c) { return Luminance(c) < 0.8 * road; };
+    EXPECT_GT(menu.Share(layout.shadowSpot, dark), 0.15)
+        << "no shadow where the sun throws the skater's, at " << layout.shadowSpot.x << "," << layout.shadowSpot.y;
+    EXPECT_LT(menu.Share(layout.besideShadow, dark), 0.05)
+        << "the road is dark on the skater's sunny side, at " << layout.besideShadow.x << "," << layout.besideShadow.y;
 }
 
-void ExpectRide(const PngProbe& ride, const Layout& layout) {
+void ExpectRide(const PngProbe& ride, const PngProbe& menu, const Layout& layout) {
     SCOPED_TRACE("riding");
     EXPECT_GT(ride.ShareNear(RoadLeftOfSkater(), layout.road, kShadeTolerance), 0.7)
         << "the road does not run under the skater: the camera did not follow him or the world is not drawn";
     EXPECT_GT(ride.ShareNear(RoadRightOfSkater(), layout.road, kShadeTolerance), 0.7);
-    EXPECT_LT(ride.ShareNear(layout.levelLabel, layout.text, kShadeTolerance), 0.005) << "the menu is still up";
-    EXPECT_LT(ride.ShareNear(layout.coinBalance, layout.text, kShadeTolerance), 0.005) << "the menu is still up";
+    // The world shows white here and there (the kerbs' stripes): the labels are gone when far less
+    // of their places shows their colour than on the menu.
+    EXPECT_LT(ride.ShareNear(layout.levelLabel, layout.text, kShadeTolerance),
+              0.5 * menu.ShareNear(layout.levelLabel, layout.text, kShadeTolerance))
+        << "the menu is still up";
+    EXPECT_LT(ride.ShareNear(layout.coinBalance, layout.text, kShadeTolerance),
+              0.5 * menu.ShareNear(layout.coinBalance, layout.text, kShadeTolerance))
+        << "the menu is still up";
+    // Beside the road: ground and scenery, not the empty sky, and not one flat colour.
+    EXPECT_LT(ride.ShareNear(GroundLeftOfTheRoad(), layout.sky, kFlatTolerance), 0.05) << "no ground beside the road";
+    EXPECT_GT(Varied(ride, GroundLeftOfTheRoad(), 6.0), 0.1) << "the ground beside the road is one flat colour";
 }
 
 void ExpectGameOver(const PngProbe& over, const PngProbe& ride, const Layout& layout) {
     SCOPED_TRACE("game over");
     EXPECT_GT(over.MeanDifference(ride, layout.gameOverTitle), 25.0) << "the title region looks as it did when riding";
     EXPECT_GT(over.ShareNear(layout.gameOverTitle, layout.text, kShadeTolerance), 0.06) << "no \"GAME OVER\" title";
-    // The panel dims the world behind it.
-    EXPECT_GT(ride.ShareNear(layout.skyAhead, layout.sky, kFlatTolerance), 0.9);
-    EXPECT_GT(over.ShareNear(layout.skyAhead, Blend(layout.sky, layout.gameOverDim), kFlatTolerance), 0.9)
-        << "the world behind the panel is not dimmed by it";
+    // The panel dims the world behind it: the ground there shows at the panel's share of black.
+    // (The camera has moved on since the ride's picture, but it is the same grass.)
+    const double kept = 1.0 - layout.gameOverDim.a;
+    const double ratio = Luminance(over.Mean(layout.worldAhead)) / Luminance(ride.Mean(layout.worldAhead));
+    EXPECT_NEAR(ratio, kept, 0.15) << "the world behind the panel is not dimmed by it";
     // A rewarded video has loaded by then (2 s after the load), so the continue offer is up.
     EXPECT_GT(over.ShareNear(layout.continueBackdropStrip, layout.continueBackdrop, kFlatTolerance), 0.8)
         << "no continue offer";
@@ -584,7 +638,7 @@ TEST_F(DesktopPlay, NewPlayerConsentsRidesAndCrashesIntoTheCube) {
                    over = LoadShot(shots_.gameOver);
     ExpectConsentScreen(consent, layout);
     ExpectMenu(menu, layout);
-    ExpectRide(ride, layout);
+    ExpectRide(ride, menu, layout);
     ExpectGameOver(over, ride, layout);
 
     std::ifstream prefsIn(prefs);
@@ -592,6 +646,44 @@ TEST_F(DesktopPlay, NewPlayerConsentsRidesAndCrashesIntoTheCube) {
     const nlohmann::json stored = nlohmann::json::parse(prefsIn, nullptr, false);
     ASSERT_TRUE(stored.is_object()) << prefs << " is not a JSON object";
     EXPECT_EQ(stored.value("result_gdpr", -1), 1) << stored.dump();
+}
+
+// Each level's theme gives its world other colours: four returning players, each at the next
+// level, see four different grounds from the menu.
+TEST_F(DesktopPlay, ConsecutiveLevelsShowDifferentWorlds) {
+    XvfbDisplay display;
+    Environment env;
+    env.Set("DISPLAY", display.name());
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    env.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+    env.Set("XDG_DATA_HOME", (dir_ / "data").string());
+    const char* binDir = std::getenv("GK_BIN_DIR");
+    ASSERT_NE(binDir, nullptr) << "GK_BIN_DIR names the folder of the built programs";
+
+    constexpr int kLevels = 4;
+    std::vector<std::unique_ptr<GameProcess>> games;
+    std::vector<std::filesystem::path> shots;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::filesystem::path prefs = dir_ / ("prefs" + std::to_string(level) + ".json");
+        std::ofstream(prefs) << "{\"result_gdpr\": 1, \"result_gdpr_sdk\": 1, \"CurrentLevel\": " << level << "}";
+        shots.push_back(dir_ / ("level" + std::to_string(level + 1) + ".png"));
+        games.push_back(std::make_unique<GameProcess>(
+            std::vector<std::string>{(std::filesystem::path(binDir) / "gravelkid").string(), "--content", kContent.string(),
+                                     "--prefs", prefs.string(), "--window",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
+                                     shots.back().string(), "--at", "1.0"},
+            env, dir_ / ("stderr" + std::to_string(level) + ".txt")));
+    }
+    for (auto& game : games) {
+        const std::optional<int> code = game->child.Wait(kExitTimeout);
+        ASSERT_TRUE(code) << "the game did not quit after its screenshot";
+        EXPECT_EQ(*code, 0);
+    }
+    std::vector<Rgb> grounds;
+    for (const auto& shot : shots) grounds.push_back(LoadShot(shot).Mean(GroundLeftOfTheRoad()));
+    for (int level = 1; level < kLevels; ++level)
+        EXPECT_GT(desktop_test::Distance(grounds[static_cast<std::size_t>(level - 1)], grounds[static_cast<std::size_t>(level)]), 30.0)
+            << "Level" << level << " and Level" << level + 1 << " look alike beside the road";
 }
 
 }  // namespace
