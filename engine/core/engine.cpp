@@ -403,6 +403,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 bool Engine::SwitchScene(const std::string& name) {
     UnloadSceneObjects();
     activeScene_ = name;
+    ++sceneLoads_;
     return resources_->BuildScene(name);
 }
 

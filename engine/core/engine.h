@@ -2,6 +2,7 @@
 // The engine: owns the scenes' objects, the clock, the preference store, the seeded random
 // generator and the subsystems, and runs one frame per Tick (the order is written in engine.cpp).
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -100,6 +101,9 @@ public:
     void LoadScene(std::string name);
     void ReloadScene();
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
+    // How many scenes have been built so far; a front-end that sees it change after a tick knows
+    // the new scene has not run its start steps yet.
+    [[nodiscard]] uint64_t sceneLoads() const { return sceneLoads_; }
     // Loads a scene at once (start-up, tests). Returns false, after logging why, if it cannot.
     // Called from a component (inside a frame, a creation step or a notification) it cannot: it
     // warns and loads the scene at the end of the frame, as LoadScene does.
@@ -215,6 +219,7 @@ private:
 
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
+    uint64_t sceneLoads_ = 0;
     bool quit_ = false;
     double fixedAccumulator_ = 0.0;
 
