@@ -19,6 +19,7 @@ constexpr const char* kSkater = "Player/Player";
 constexpr const char* kPosedBody = "AnimatedBody";  // the skater as he stands on the menu
 constexpr const char* kBodyMaterial = "Materials/Player/Body";
 constexpr const char* kHatMaterial = "Materials/Shop/PlayerHat";
+constexpr const char* kShopTemplate = "UI/ShopPanel";
 
 json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -116,6 +117,24 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
             if (!picture.Save(file, error)) throw std::runtime_error(error);
             written.push_back({file, std::string(department->what) + " " + std::to_string(i)});
         }
+    }
+
+    // The five-slot shop: each slot's hat and board print on the shop's own preview props.
+    const std::string shopFile = (contentDir / (std::string(kShopTemplate) + ".json")).string();
+    const json shopTemplate = ReadJson(shopFile);
+    const json& shop = OnlyComponent(shopTemplate, "ShopController", shopFile);
+    const auto hatPrints = shop.at("playerHatTextures").get<std::vector<std::string>>();
+    const auto boardPrints = shop.at("playerSkateTextures").get<std::vector<std::string>>();
+    const std::string hatMaterial = shop.at("shopPanelHatMat"), boardMaterial = shop.at("shopPanelSkateMat");
+    for (size_t i = 0; i < hatPrints.size() && i < boardPrints.size(); ++i) {
+        Picture picture(kSize, kSize);
+        const auto parts = reader.Read(kShopTemplate, "ShopObjects",
+                                       {{hatMaterial, hatPrints[i]}, {boardMaterial, boardPrints[i]}});
+        DrawModel(ModelReader::Only(parts, {"PreviewHat", "PreviewSkate"}), 30.0f, 20.0f, kMargin, picture);
+        const std::filesystem::path file = contentDir / ("Sprites/Shop/Slots/Slot" + std::to_string(i) + ".png");
+        std::string error;
+        if (!picture.Save(file, error)) throw std::runtime_error(error);
+        written.push_back({file, "shop slot " + std::to_string(i)});
     }
     return written;
 }

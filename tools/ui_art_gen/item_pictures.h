@@ -1,7 +1,8 @@
 #pragma once
 // The store's item pictures: for every department of the main scene's store panel, each picture it
 // lists shows the item it sells, drawn from the skater's template with that item's texture (a skin
-// on the whole skater, a hat on his head, a board as it rides).
+// on the whole skater, a hat on his head, a board as it rides); and for each slot of the five-slot
+// shop, its hat and board prints on the shop's preview props.
 
 #include <filesystem>
 #include <string>

@@ -94,7 +94,8 @@ std::vector<ModelPart> ModelReader::Read(const std::string& templatePath, const 
     const json root = ReadJson(file);
     std::vector<ModelPart> parts;
     const auto walk = [&](const auto& self, const json& object, const engine::Matrix4& parent, bool wanted) -> void {
-        if (!object.value("active", true)) return;
+        // The subtree asked for may be hidden until the game shows it (the shop's props).
+        if (!object.value("active", true) && object.value("name", "") != subtree) return;
         const engine::Matrix4 toModel =
             parent * engine::TRS(Vec3(object, "position", engine::Vector3(0.0f)),
                                  engine::Euler(Vec3(object, "rotation", engine::Vector3(0.0f))),

@@ -29,7 +29,8 @@ class ModelReader {
 public:
     explicit ModelReader(std::filesystem::path contentDir);
 
-    // The parts of `templatePath` below the object at `subtree` ("" for the whole template), with
+    // The parts of `templatePath` below the object named `subtree` ("" for the whole template; it
+    // may be inactive, the objects below it are skipped when they are), with
     // the material of each path in `textureOf` given that texture instead of its own.
     [[nodiscard]] std::vector<ModelPart> Read(const std::string& templatePath, const std::string& subtree,
                                               const std::map<std::string, std::string>& textureOf) const;
