@@ -6,9 +6,7 @@
 // not drawn, and the front-end keeps the previous picture on screen.
 
 #include <filesystem>
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "app/render/gl/quad_batch.h"
 #include "app/render/scene_renderer.h"
@@ -39,7 +37,6 @@ private:
     gl::QuadBatch batch_;
     SceneRenderer scene_;
     UiRenderer ui_;
-    std::optional<uint64_t> sceneLoadsSeen_;
 };
 
 }  // namespace render

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/preferences.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
