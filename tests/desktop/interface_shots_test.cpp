@@ -210,8 +210,18 @@ TEST_F(InterfaceShots, TheRatingPromptShowsFiveStarsThatFillAsAShape) {
     const nlohmann::json prefs = Prefs({{"CurrentLevel", 6}});
     LaidOutMain layout(window, prefs, 1.5f);
     const PixelRect row = layout.Rect("Canvas/MainPanel/RateUsPanel/Stars");
+    const std::string rate = "Canvas/MainPanel/RateUsPanel/RateButton";
+    const PixelRect button = layout.Rect(rate);
+    const Rgb buttonColour = ToRgb(layout.Object(rate).GetComponent<engine::Image>()->color);
     const std::vector<PngProbe> shots = Play(window, prefs, {{"rating.png", 1.5}});
     const PngProbe& shot = shots[0];
+
+    // Its button is rounded: filled in the middle, the panel's colour in its very corners.
+    EXPECT_GT(shot.ShareNear({button.x + button.width / 4, button.y + 4, button.width / 2, 4}, buttonColour, 12.0), 0.9);
+    for (const PixelRect corner : {PixelRect{button.x, button.y, 3, 3}, PixelRect{button.x + button.width - 3, button.y, 3, 3},
+                                   PixelRect{button.x, button.y + button.height - 3, 3, 3},
+                                   PixelRect{button.x + button.width - 3, button.y + button.height - 3, 3, 3}})
+        EXPECT_LT(shot.ShareNear(corner, buttonColour, 40.0), 0.2) << "a square corner at " << corner.x << "," << corner.y;
 
     const int cell = row.width / 5;
     for (int i = 0; i < 5; ++i) {
