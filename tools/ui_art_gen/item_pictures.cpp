@@ -69,7 +69,7 @@ std::string LabelAt(const json& scene, const std::string& path) {
 
 }  // namespace
 
-std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir) {
+std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir, const std::filesystem::path& outDir) {
     const ModelReader reader(contentDir);
     const std::string skaterFile = (contentDir / (std::string(kSkater) + ".json")).string();
     const json skater = ReadJson(skaterFile);
@@ -112,7 +112,7 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
         for (size_t i = 0; i < pictures.size(); ++i) {
             Picture picture(kSize, kSize);
             department->draw(i, picture);
-            const std::filesystem::path file = contentDir / (pictures[i] + ".png");
+            const std::filesystem::path file = outDir / (pictures[i] + ".png");
             std::string error;
             if (!picture.Save(file, error)) throw std::runtime_error(error);
             written.push_back({file, std::string(department->what) + " " + std::to_string(i)});
@@ -131,7 +131,7 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
         const auto parts = reader.Read(kShopTemplate, "ShopObjects",
                                        {{hatMaterial, hatPrints[i]}, {boardMaterial, boardPrints[i]}});
         DrawModel(ModelReader::Only(parts, {"PreviewHat", "PreviewSkate"}), 30.0f, 20.0f, kMargin, picture);
-        const std::filesystem::path file = contentDir / ("Sprites/Shop/Slots/Slot" + std::to_string(i) + ".png");
+        const std::filesystem::path file = outDir / ("Sprites/Shop/Slots/Slot" + std::to_string(i) + ".png");
         std::string error;
         if (!picture.Save(file, error)) throw std::runtime_error(error);
         written.push_back({file, "shop slot " + std::to_string(i)});

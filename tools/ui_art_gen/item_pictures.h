@@ -15,7 +15,8 @@ struct WrittenPicture {
     std::string what;  // "hat 2"
 };
 
-// Writes the pictures under `contentDir`; throws with the file and field on content it cannot read.
-std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir);
+// Reads the content under `contentDir` and writes the pictures under `outDir` (the same folder
+// layout); throws with the file and field on content it cannot read.
+std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir, const std::filesystem::path& outDir);
 
 }  // namespace ui_art

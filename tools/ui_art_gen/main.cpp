@@ -2,7 +2,7 @@
 // the settings gear and toggles, the equipped mark and the store's item pictures (these from the
 // skater's own templates and materials). The same content gives the same files.
 //
-//   ui_art_gen [--content DIR] [--help]
+//   ui_art_gen [--content DIR] [--out DIR] [--help]
 
 #include <cstdio>
 #include <exception>
@@ -21,11 +21,13 @@ constexpr const char* kProgram = "ui_art_gen";
 
 struct Options {
     std::filesystem::path content = std::filesystem::path(GK_SOURCE_DIR) / "content";
+    std::filesystem::path out;  // empty: into the content folder
     bool help = false;
 };
 
 void Declare(app::CommandLine& line, Options& o) {
-    line.Path("--content", o.content, "DIR", "the content folder to read and write (default: the repository's)");
+    line.Path("--content", o.content, "DIR", "the content folder to read (default: the repository's)");
+    line.Path("--out", o.out, "DIR", "the folder to write the pictures into, laid out as the content (default: --content)");
 }
 
 constexpr app::ProgramOptions<Options> kOptions{
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     if (options->help) return app::PrintHelp(kOptions.Help());
 
     using namespace ui_art;
+    const std::filesystem::path out = options->out.empty() ? options->content : options->out;
     const std::vector<std::pair<std::string, Picture>> icons = {
         {"Sprites/UI/StarsEmpty", StarRow(false)}, {"Sprites/UI/StarsFull", StarRow(true)},
         {"Sprites/UI/Coin", Coin()},               {"Sprites/UI/Settings", Gear()},
@@ -51,11 +54,11 @@ int main(int argc, char** argv) {
     };
     try {
         for (const auto& [path, picture] : icons) {
-            if (!picture.Save(options->content / (path + ".png"), error)) throw std::runtime_error(error);
+            if (!picture.Save(out / (path + ".png"), error)) throw std::runtime_error(error);
             std::printf("%s\n", path.c_str());
         }
-        for (const WrittenPicture& item : WriteItemPictures(options->content))
-            std::printf("%s (%s)\n", std::filesystem::relative(item.file, options->content).c_str(), item.what.c_str());
+        for (const WrittenPicture& item : WriteItemPictures(options->content, out))
+            std::printf("%s (%s)\n", std::filesystem::relative(item.file, out).c_str(), item.what.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;
