@@ -249,6 +249,8 @@ engine::Routine UIController::WaitForRewarded(int32_t rewardType) {
     switch (rewardType) {
         case kRewardMultipliedClaim: {
             rewardMoney *= kClaimMultiplier;
+            // The success screen behind the reward box tells the same amount as the box.
+            if (successPanelRewardText) successPanelRewardText->text = std::to_string(rewardMoney);
             if (DataManager* data = DataManager::instance.get()) {
                 data->IncreaseMoney(rewardMoney);
                 data->IncreaseLevel();
