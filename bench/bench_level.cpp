@@ -1,6 +1,7 @@
 // The main scene on the biggest shipped level: building it, and one riding frame.
 #include <benchmark/benchmark.h>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"

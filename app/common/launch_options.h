@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_config.h"
 
 namespace app {
 

@@ -12,7 +12,9 @@
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
         });
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
+    while (!engine.quitRequested() && !engine::IsDue(engine.time().elapsed, options->until)) {
         if (!player.ApplyDue()) return 2;
         if (bot) bot->Step();
         if (engine.quitRequested() || (options->levels > 0 && levelsFinished >= options->levels)) break;

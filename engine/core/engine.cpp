@@ -6,7 +6,7 @@
 //   4. Update
 //   5. delayed calls that are due
 //   6. routine resumptions
-//   7. tweens
+//   7. the frame hooks of the layers above (tweens, the SDK stand-ins' updates)
 //   8. LateUpdate
 //   9. end of frame: deferred destroys, the preference commit, then a requested scene load
 #include "engine/core/engine.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "engine/content/preferences.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/gizmos.h"
 #include "engine/core/log.h"
@@ -22,13 +23,6 @@
 #include "engine/content/type_registry.h"
 
 namespace engine {
-namespace {
-
-// Timers compare game time with this slack so that 24 frames of 1/60 s make 0.4 s exactly.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       preferences_(std::make_unique<Preferences>(config_.prefsFile)),
@@ -43,8 +37,8 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     // The services' worker threads post to the main-thread queue, so they go first, after the
-    // phases that call into them.
-    tweenPhases_.clear();
+    // frame hooks that call into them.
+    frameHooks_.clear();
     services_.clear();
     for (auto& slot : routines_) slot.handle.destroy();
     routines_.clear();
@@ -80,7 +74,7 @@ void Engine::Tick(float dt) {
     ForEachLive([](Component& c) { c.Update(); });
     RunInvokes();
     RunRoutines();
-    for (auto& phase : tweenPhases_) phase();
+    for (auto& hook : frameHooks_) hook();
     ForEachLive([](Component& c) { c.LateUpdate(); });
     EndOfFrame();
 }
@@ -112,7 +106,7 @@ void Engine::RunStartPhase() {
 
 void Engine::RunFixedSteps(float dt) {
     fixedAccumulator_ += dt;
-    while (fixedAccumulator_ + kTimeSlack >= Time::kFixedDeltaTime) {
+    while (IsDue(fixedAccumulator_, Time::kFixedDeltaTime)) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         time_.deltaTime = Time::kFixedDeltaTime;
         ForEachLive([](Component& c) { c.FixedUpdate(); });
@@ -123,11 +117,11 @@ void Engine::RunFixedSteps(float dt) {
 void Engine::RunInvokes() {
     if (invokes_.empty()) return;
     std::vector<PendingInvoke> due;
-    auto isDue = [this](const PendingInvoke& p) { return p.due <= time_.elapsed + kTimeSlack; };
+    auto dueNow = [this](const PendingInvoke& p) { return IsDue(time_.elapsed, p.due); };
     for (auto& p : invokes_)
-        if (isDue(p)) due.push_back(p);
+        if (dueNow(p)) due.push_back(p);
     if (due.empty()) return;
-    std::erase_if(invokes_, isDue);
+    std::erase_if(invokes_, dueNow);
     std::sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -151,7 +145,7 @@ void Engine::RunRoutines() {
         if (slot.cancelled) continue;
         auto& promise = slot.handle.promise();
         if (time_.frameCount < promise.resumeFrame) continue;
-        if (time_.elapsed + kTimeSlack < promise.resumeTime) continue;
+        if (!IsDue(time_.elapsed, promise.resumeTime)) continue;
         Routine::Handle h = slot.handle;
         h.resume();
         if (h.done()) routines_[i].cancelled = true;
@@ -201,7 +195,7 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
     audio_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>(time_);
 }
 
-void Engine::AddTweenPhase(std::function<void()> phase) { tweenPhases_.push_back(std::move(phase)); }
+void Engine::AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
 // --- objects ---
 

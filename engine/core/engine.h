@@ -3,7 +3,6 @@
 // generator and the subsystems, and runs one frame per Tick (the order is written in engine.cpp).
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,32 +14,17 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_config.h"
+#include "engine/core/fwd.h"
 #include "engine/core/game_object.h"
-#include "engine/content/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/settings.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
-class Resources;
-class Physics;
-class EventSystem;
-class Gizmos;
-class AudioBackend;
-class Prefab;
-
-struct EngineConfig {
-    std::filesystem::path contentDir;  // empty: no resources (tests that build scenes in code)
-    std::filesystem::path prefsFile;   // empty: an in-memory preference store
-    uint32_t seed = 1;
-    RuntimePlatform platform = RuntimePlatform::Other;
-    Settings settings;  // content/settings.json with the user's overrides
-};
-
-class Engine final : public RoutineScheduler {
+class Engine final : private RoutineScheduler {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
@@ -119,11 +103,12 @@ public:
     // Work handed over by other threads; runs on the main thread at the next frame.
     void PostToMainThread(std::function<void()> work);
 
-    // Extra per-frame phases of the layers above (tweens run after routines, before LateUpdate).
-    void AddTweenPhase(std::function<void()> phase);
+    // A per-frame update of the layers above (tweens, the SDK stand-ins), run after the routines
+    // and before LateUpdate.
+    void AddFrameHook(std::function<void()> hook);
 
     // One T per engine for the layers above (the SDK stand-ins), made by `make` on first use and
-    // ended with the engine, after its phases and before its main-thread queue.
+    // ended with the engine, after its frame hooks and before its main-thread queue.
     template <class T, class Make>
     T& Service(Make&& make) {
         std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
@@ -137,11 +122,12 @@ public:
     void BeginCreationBatch();
     void EndCreationBatch();
 
-    // RoutineScheduler
-    [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
-    [[nodiscard]] double CurrentTime() const override { return time_.elapsed; }
+private:
+    // The object model's side of the engine: only these reach the hooks below.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
 
-    // Used by GameObject and Component.
     void OnComponentAttached(Component& component);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
@@ -152,7 +138,10 @@ public:
     void AdoptRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> ReleaseRoot(GameObject& object);
 
-private:
+    // The clock the routines' awaiters read.
+    [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
+    [[nodiscard]] double CurrentTime() const override { return time_.elapsed; }
+
     struct RoutineSlot {
         Component* owner;
         Routine::Handle handle;
@@ -197,7 +186,7 @@ private:
     std::vector<RoutineSlot> routines_;
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeCounter_ = 0;
-    std::vector<std::function<void()>> tweenPhases_;
+    std::vector<std::function<void()>> frameHooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
     int creationBatchDepth_ = 0;

@@ -2,16 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/time.h"
 
 namespace engine {
-namespace {
-
-// Frame times summed in double still drift by a few ulps; a point kept for `time` must not be
-// dropped a frame early because of that.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
-
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
     b.Field("time", &TrailRenderer::time);
     b.Field("startWidth", &TrailRenderer::startWidth);
@@ -24,7 +17,8 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine().time().elapsed;
-    while (!samples_.empty() && now - samples_.front().recordedAt > time + kTimeSlack) samples_.pop_front();
+    // A point stays through the frame its age reaches `time` and goes once that moment is past.
+    while (!samples_.empty() && !IsDue(samples_.front().recordedAt + time, now)) samples_.pop_front();
     if (!emitting) return;
     const Vector3 here = transform().position();
     if (samples_.empty() || Distance(samples_.back().position, here) >= minVertexDistance)

@@ -10,6 +10,7 @@
 
 #include "app/bot/autoplay.h"
 #include "app/common/command_line.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/engine.h"
+
 namespace tools::validate {
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/physics/collider.h"
-#include "engine/core/engine.h"
 #include "tools/validate_content/rider_shape.h"
 
 namespace tools::validate {

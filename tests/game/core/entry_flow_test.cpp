@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

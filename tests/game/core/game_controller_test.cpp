@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"

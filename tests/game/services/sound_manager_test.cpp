@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/resources.h"

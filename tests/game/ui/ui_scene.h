@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
