@@ -62,6 +62,7 @@ void Physics::Step(float dt) {
 
 void Physics::MoveBodies(float dt) {
     std::erase_if(bodies_, [](const auto& body) { return body.expired(); });
+    solver_.Step(bodies_, gravity, dt);
     struct Move {
         Rigidbody* body;
         int depth;
@@ -70,7 +71,7 @@ void Physics::MoveBodies(float dt) {
     std::vector<Move> moves;
     for (const auto& weak : bodies_) {
         Rigidbody* body = weak.lock().get();  // nothing is freed during the step
-        if (!body->isActiveAndEnabled()) continue;
+        if (!body->isActiveAndEnabled() || solver_.Moved(*body)) continue;
         if (auto pose = body->Integrate(gravity, dt)) moves.push_back({body, Depth(body->transform()), *pose});
     }
     // Parents first, so that every body ends at its own world pose whatever its ancestors did.

@@ -1,0 +1,268 @@
+#include "engine/physics/position_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinMass = 1e-7f;
+// A body with no collider of its own turns like a ball this big.
+constexpr float kBareRadius = 0.1f;
+constexpr float kNoLength = 1e-7f;
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+[[nodiscard]] std::vector<const Collider*> SolidColliders(const Rigidbody& body) {
+    std::vector<const Collider*> solid;
+    for (const Collider* c : body.gameObject().GetComponents<Collider>())
+        if (c->isActiveAndEnabled() && !c->isTrigger) solid.push_back(c);
+    return solid;
+}
+
+[[nodiscard]] Quaternion Turned(Quaternion q, Vector3 rotationVector) {
+    const Quaternion spin{0.0f, rotationVector.x, rotationVector.y, rotationVector.z};
+    return glm::normalize(q + spin * q * 0.5f);
+}
+
+}  // namespace
+
+struct PositionSolver::Body {
+    Rigidbody* rigidbody = nullptr;
+    int depth = 0;
+    Vector3 x{0.0f};
+    Vector3 prevX{0.0f};
+    Quaternion q = Identity();
+    Quaternion prevQ = Identity();
+    Vector3 v{0.0f};
+    Vector3 w{0.0f};
+    Vector3 acceleration{0.0f};
+    float invMass = 0.0f;
+    Vector3 scale{1.0f};                 // of its object, for the joints' anchors
+    Vector3 invInertia{0.0f};            // about the body's own axes
+    std::vector<Vector3> corners;        // of its boxes, in its local space
+    std::vector<Vector4> spheres;        // local centre and radius
+    bool grounded = false;               // whether the ground holds it this step
+    SurfacePlane surface;
+
+    [[nodiscard]] Vector3 InvInertiaTimes(Vector3 world) const { return q * (invInertia * (glm::conjugate(q) * world)); }
+    // The resistance to moving the point at offset r along the unit direction n.
+    [[nodiscard]] float Weight(Vector3 r, Vector3 n) const {
+        const Vector3 rn = glm::cross(r, n);
+        return invMass + glm::dot(rn, InvInertiaTimes(rn));
+    }
+    // A positional impulse p at offset r from the centre.
+    void Push(Vector3 p, Vector3 r) {
+        x += p * invMass;
+        q = Turned(q, InvInertiaTimes(glm::cross(r, p)));
+    }
+    void Turn(Vector3 angularImpulse) { q = Turned(q, InvInertiaTimes(angularImpulse)); }
+};
+
+struct PositionSolver::Link {
+    Joint* joint;
+    Body* a;  // the joint's own body
+    Body* b;  // the connected one
+};
+
+void PositionSolver::Register(Joint& joint) { joints_.push_back(RefTo(&joint).weak()); }
+
+void PositionSolver::Register(Ground& ground) { grounds_.push_back(RefTo(&ground).weak()); }
+
+bool PositionSolver::Moved(const Rigidbody& body) const {
+    return std::binary_search(moved_.begin(), moved_.end(), &body);
+}
+
+const Ground* PositionSolver::GroundInPlay() {
+    std::erase_if(grounds_, [](const auto& g) { return g.expired(); });
+    for (auto it = grounds_.rbegin(); it != grounds_.rend(); ++it)
+        if (const auto ground = it->lock(); ground->isActiveAndEnabled()) return ground.get();
+    return nullptr;
+}
+
+namespace {
+
+[[nodiscard]] bool Free(const Rigidbody* body) { return body && body->isActiveAndEnabled() && !body->isKinematic; }
+
+}  // namespace
+
+void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vector3 gravity, float dt) {
+    moved_.clear();
+    std::erase_if(joints_, [](const auto& j) { return j.expired(); });
+    std::vector<const Rigidbody*> joined;
+    for (const auto& weak : joints_) {
+        const Joint& joint = *weak.lock();
+        if (!joint.isActiveAndEnabled() || !Free(joint.body()) || !Free(joint.connectedBody.get())) continue;
+        joined.push_back(joint.body());
+        joined.push_back(joint.connectedBody.get());
+    }
+    std::sort(joined.begin(), joined.end());
+    const Ground* ground = GroundInPlay();
+
+    std::vector<Body> bodies;
+    bodies.reserve(all.size());
+    for (const auto& weak : all) {
+        Rigidbody* rb = weak.lock().get();
+        if (!rb || !Free(rb)) continue;
+        const std::vector<const Collider*> solid = SolidColliders(*rb);
+        const bool isJoined = std::binary_search(joined.begin(), joined.end(), rb);
+        if (!isJoined && !(ground && !solid.empty())) continue;
+        Body& b = bodies.emplace_back();
+        b.rigidbody = rb;
+        b.depth = Depth(rb->transform());
+        b.x = rb->transform().position();
+        b.q = rb->transform().rotation();
+        b.scale = rb->transform().lossyScale();
+        b.v = rb->velocity;
+        b.w = rb->angularVelocity;
+        b.acceleration = rb->pendingAcceleration_ + (rb->useGravity ? gravity : Vector3{0.0f});
+        const float mass = std::max(rb->mass, kMinMass);
+        b.invMass = 1.0f / mass;
+        Vector3 inertia{0.4f * mass * kBareRadius * kBareRadius};
+        for (const Collider* c : solid) {
+            const Vector3 scale = glm::abs(rb->transform().lossyScale());
+            const Vector3 centre = c->center * scale;
+            if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+                const Vector3 half = glm::abs(box->size * scale) * 0.5f;
+                for (int i = 0; i < 8; ++i)
+                    b.corners.push_back(centre + Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                         i & 4 ? half.z : -half.z});
+                const Vector3 e = half * 2.0f;
+                if (c == solid.front())
+                    inertia = mass / 12.0f * Vector3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y};
+            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+                const float radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+                b.spheres.emplace_back(centre, radius);
+                if (c == solid.front()) inertia = Vector3{0.4f * mass * radius * radius};
+            }
+        }
+        b.invInertia = 1.0f / glm::max(inertia, Vector3{kMinMass});
+        if (ground && !solid.empty()) {
+            b.grounded = true;
+            b.surface = ground->SurfaceUnder(b.x);
+        }
+    }
+
+    std::vector<Link> links;
+    for (const auto& weak : joints_) {
+        Joint* joint = weak.lock().get();
+        auto find = [&](const Rigidbody* rb) -> Body* {
+            for (Body& b : bodies)
+                if (b.rigidbody == rb) return &b;
+            return nullptr;
+        };
+        Body* a = find(joint->body());
+        Body* b = find(joint->connectedBody.get());
+        if (!joint->isActiveAndEnabled() || !a || !b) continue;
+        if (!joint->rested_) {
+            joint->rested_ = true;
+            joint->connectedAnchor_ = glm::conjugate(b->q) * (a->x + a->q * (joint->anchor * a->scale) - b->x);
+            joint->restRotation_ = glm::conjugate(b->q) * a->q;
+        }
+        links.push_back({joint, a, b});
+    }
+
+    const float h = dt / static_cast<float>(std::max(substeps, 1));
+    for (int i = 0; i < std::max(substeps, 1); ++i) Substep(bodies, links, h);
+
+    std::stable_sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.depth < b.depth; });
+    for (Body& b : bodies) {
+        Rigidbody& rb = *b.rigidbody;
+        rb.transform().SetPositionAndRotation(b.x, b.q);
+        rb.velocity = b.v;
+        rb.angularVelocity = b.w;
+        rb.pendingAcceleration_ = Vector3{0.0f};
+        rb.hasPendingPosition_ = false;
+        moved_.push_back(&rb);
+    }
+    std::sort(moved_.begin(), moved_.end());
+}
+
+void PositionSolver::Substep(std::vector<Body>& bodies, const std::vector<Link>& links, float h) const {
+    for (Body& b : bodies) {
+        b.prevX = b.x;
+        b.prevQ = b.q;
+        b.v += b.acceleration * h;
+        b.x += b.v * h;
+        b.q = Turned(b.q, b.w * h);
+    }
+    for (const Link& link : links) {
+        PullTogether(link);
+        BendBack(link);
+    }
+    for (Body& b : bodies)
+        if (b.grounded) PushOutOfGround(b);
+    for (Body& b : bodies) {
+        const float damping = 1.0f + std::max(b.rigidbody->drag, 0.0f) * h;
+        b.v = (b.x - b.prevX) / h / damping;
+        Quaternion turn = b.q * glm::conjugate(b.prevQ);
+        if (turn.w < 0.0f) turn = -turn;
+        b.w = Vector3{turn.x, turn.y, turn.z} * (2.0f / h) / damping;
+    }
+}
+
+void PositionSolver::PullTogether(const Link& link) {
+    Body& a = *link.a;
+    Body& b = *link.b;
+    const Vector3 ra = a.q * (link.joint->anchor * a.scale);
+    const Vector3 rb = b.q * link.joint->connectedAnchor_;
+    const Vector3 gap = (a.x + ra) - (b.x + rb);
+    const float length = glm::length(gap);
+    if (length < kNoLength) return;
+    const Vector3 n = gap / length;
+    const float lambda = length / (a.Weight(ra, n) + b.Weight(rb, n));
+    a.Push(-n * lambda, ra);
+    b.Push(n * lambda, rb);
+}
+
+void PositionSolver::BendBack(const Link& link) {
+    Body& a = *link.a;
+    Body& b = *link.b;
+    const Quaternion rest = link.joint->restRotation_;
+    Quaternion bend = glm::conjugate(rest) * (glm::conjugate(b.q) * a.q);
+    if (bend.w < 0.0f) bend = -bend;
+    const float angle = 2.0f * std::acos(std::min(bend.w, 1.0f));
+    const float limit = glm::radians(std::max(link.joint->angleLimit, 0.0f));
+    const Vector3 axisLocal{bend.x, bend.y, bend.z};
+    if (angle <= limit || glm::length(axisLocal) < kNoLength) return;
+    const Vector3 axis = (b.q * rest) * glm::normalize(axisLocal);
+    const float weight = glm::dot(axis, a.InvInertiaTimes(axis)) + glm::dot(axis, b.InvInertiaTimes(axis));
+    const float lambda = (angle - limit) / weight;
+    a.Turn(-axis * lambda);
+    b.Turn(axis * lambda);
+}
+
+void PositionSolver::PushOutOfGround(Body& b) const {
+    const Vector3 n = b.surface.normal;
+    auto touch = [&](Vector3 local, float radius) {
+        const Vector3 r = b.q * local - n * radius;
+        const float depth = glm::dot(b.x + r - b.surface.point, n);
+        if (depth >= 0.0f) return;
+        const float pressure = -depth / b.Weight(r, n);
+        b.Push(n * pressure, r);
+        // Friction holds the touching point where it was, as far as the pressure allows.
+        const Vector3 now = b.x + b.q * local - n * radius;
+        const Vector3 before = b.prevX + b.prevQ * local - n * radius;
+        const Vector3 slip = (now - before) - n * glm::dot(now - before, n);
+        const float slipLength = glm::length(slip);
+        if (slipLength < kNoLength) return;
+        const Vector3 t = slip / slipLength;
+        const Vector3 rt = now - b.x;
+        const float hold = std::min(slipLength / b.Weight(rt, t), friction * pressure);
+        b.Push(-t * hold, rt);
+    };
+    for (const Vector3& corner : b.corners) touch(corner, 0.0f);
+    // A sphere touches with its point nearest the ground.
+    for (const Vector4& sphere : b.spheres) touch({sphere.x, sphere.y, sphere.z}, sphere.w);
+}
+
+}  // namespace engine
