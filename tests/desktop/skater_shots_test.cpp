@@ -26,6 +26,8 @@
 #include "game/core/data_manager.h"
 #include "tests/desktop/png_probe.h"
 #include "tests/desktop/xvfb_display.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -39,11 +41,6 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const fs::path kContent = GK_SOURCE_DIR "/content";
-
-fs::path BinDir() {
-    if (const char* dir = std::getenv("GK_BIN_DIR")) return dir;
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 // The default skin and his face and hands, in any light of the scene.
 bool IsFlesh(Rgb c) {
@@ -78,46 +75,31 @@ PngProbe Load(const fs::path& file) {
     return std::move(*shot);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "gk-skater-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    [[nodiscard]] const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
 
 // The bot rides Level1 from the menu as a new player who has answered the consent question. It
 // reaches the end target about 10 s in; the success screen comes 5 s after that.
 TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
     XvfbDisplay display;
-    TempFolder folder;
-    std::ofstream(folder.dir() / "prefs.json") << "{\"result_gdpr\": 1}";
+    const support::TempFolder folder("skater-shots");
+    folder.Write("prefs.json", "{\"result_gdpr\": 1}");
     // Six moments 0.3 s apart span one push-and-glide cycle (1.8 s) of the ride.
     const std::vector<double> rideAt = {2.4, 2.7, 3.0, 3.3, 3.6, 3.9};
-    std::string command = "DISPLAY=" + display.name() + " " + (BinDir() / "gravelkid").string() + " --content " +
-                          kContent.string() + " --prefs " + (folder.dir() / "prefs.json").string() + " --autoplay";
+    std::string command = "DISPLAY=" + display.name() + " " + support::BuiltProgram("gravelkid").string() + " --content " +
+                          kContent.string() + " --prefs " + (folder / "prefs.json").string() + " --autoplay";
     for (std::size_t i = 0; i < rideAt.size(); ++i)
-        command += " --screenshot " + (folder.dir() / ("ride" + std::to_string(i) + ".png")).string() + " --at " +
+        command += " --screenshot " + (folder / ("ride" + std::to_string(i) + ".png")).string() + " --at " +
                    std::to_string(rideAt[i]);
-    command += " --screenshot " + (folder.dir() / "finish.png").string() + " --at 12.6 > " +
-               (folder.dir() / "log.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    command += " --screenshot " + (folder / "finish.png").string() + " --at 12.6 > " +
+               (folder / "log.txt").string() + " 2>&1";
+    const support::ProgramRun run = support::RunCommand(command);
+    ASSERT_EQ(run.exitCode, 0) << command;
 
     // The skater stands near the middle of the picture while he rides; his outline changes as
     // the back foot goes down to push and comes up again.
     const PixelRect rider{170, 330, 200, 260};
     std::vector<Box> outlines;
     for (std::size_t i = 0; i < rideAt.size(); ++i) {
-        outlines.push_back(Bounds(Load(folder.dir() / ("ride" + std::to_string(i) + ".png")), rider, IsFlesh));
+        outlines.push_back(Bounds(Load(folder / ("ride" + std::to_string(i) + ".png")), rider, IsFlesh));
         ASSERT_GT(outlines.back().pixels, 80) << "no skater in the middle of the ride picture at " << rideAt[i] << " s";
     }
     int moved = 0, fewest = outlines[0].pixels, most = outlines[0].pixels, narrowest = outlines[0].width();
@@ -133,7 +115,7 @@ TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
     EXPECT_GT(most - fewest, fewest / 10) << "as much of him shows at every moment of the push cycle";
 
     // At the finish the close-up shows him from the front, arms out in a dance, and the chest.
-    const PngProbe finish = Load(folder.dir() / "finish.png");
+    const PngProbe finish = Load(folder / "finish.png");
     const Box dancer = Bounds(finish, {60, 150, 420, 500}, IsFlesh);
     ASSERT_GT(dancer.pixels, 2000) << "no dancer in the close-up";
     EXPECT_GT(dancer.width(), 2 * narrowest) << "his arms are not out";
@@ -147,7 +129,7 @@ TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
 TEST(SkaterShots, TheNewDanceOfferShowsTheDancerDancing) {
     XvfbDisplay display;
     ASSERT_EQ(setenv("DISPLAY", display.name().c_str(), 1), 0);
-    TempFolder folder;
+    const support::TempFolder folder("skater-shots");
     std::string error;
     auto settings = engine::Settings::Load(kContent / "settings.json", {}, &error);
     ASSERT_TRUE(settings) << error;
@@ -173,10 +155,10 @@ TEST(SkaterShots, TheNewDanceOfferShowsTheDancerDancing) {
     auto shoot = [&](const std::string& name) {
         renderer.Draw(engine, overlay, size);
         std::string problem;
-        EXPECT_TRUE(desktop::SaveScreenshot(folder.dir() / name, static_cast<int>(size.x), static_cast<int>(size.y), problem))
+        EXPECT_TRUE(desktop::SaveScreenshot(folder / name, static_cast<int>(size.x), static_cast<int>(size.y), problem))
             << problem;
         window.Swap();
-        return Load(folder.dir() / name);
+        return Load(folder / name);
     };
     for (int i = 0; i < 40; ++i) engine.Tick(1 / 60.f);
     const PngProbe first = shoot("first.png");

@@ -8,6 +8,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine {
 namespace {
@@ -80,11 +81,11 @@ TEST(Clip, OncePlayedItHoldsItsLastPoseAndEndsAtItsLength) {
 }
 
 using testing::ContentConfig;
-using testing::TempContent;
+using support::TempContent;
 
 TEST(ClipContent, LoadsOnceAndTakesItsLengthFromTheLastKeyWhenNotGiven) {
     TempContent content;
-    content.Write("Animations/Wave.json",
+    content.WriteFile("Animations/Wave.json",
                   R"({"loop": true, "curves": [
                         {"bone": "Arm", "property": "rotation", "interpolation": "smooth",
                          "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [0, 0, 90]}]},
@@ -113,7 +114,7 @@ class BrokenClipFile : public ::testing::TestWithParam<BrokenClip> {};
 TEST_P(BrokenClipFile, FailsWithLinesNamingTheFileAndTheValue) {
     const BrokenClip& c = GetParam();
     TempContent content;
-    content.Write("Animations/Bad.json", c.bytes);
+    content.WriteFile("Animations/Bad.json", c.bytes);
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
     EXPECT_FALSE(engine.resources().LoadAnimationClip("Animations/Bad"));

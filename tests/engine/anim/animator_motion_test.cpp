@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine {
 namespace {
@@ -204,14 +205,14 @@ TEST_F(AnimatorMotion, MotionsThatNameNoStateAreReported) {
 }
 
 using testing::ContentConfig;
-using testing::TempContent;
+using support::TempContent;
 
 TEST(AnimatorClipContent, AStateNamesItsClipByResourcePath) {
     TempContent content;
-    content.Write("Animations/Wave.json",
+    content.WriteFile("Animations/Wave.json",
                   R"({"length": 1, "loop": true, "curves": [{"bone": "Arm", "property": "position",
                       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [10, 0, 0]}]}]})");
-    content.Write("Dancer.json", R"({"name": "Dancer", "components": [{"type": "Animator", "states": ["Idle", "Wave"],
+    content.WriteFile("Dancer.json", R"({"name": "Dancer", "components": [{"type": "Animator", "states": ["Idle", "Wave"],
         "transitions": [{"from": "Idle", "to": "Wave", "bool": "isMove", "value": true, "duration": 0}],
         "motions": [{"state": "Wave", "clip": "Animations/Wave"}]}], "children": [{"name": "Arm"}]})");
     Engine engine(ContentConfig(content.dir()));
@@ -234,7 +235,7 @@ class BrokenAnimatorContent : public ::testing::TestWithParam<BrokenMotion> {};
 TEST_P(BrokenAnimatorContent, FailsWithLinesNamingTheField) {
     const BrokenMotion& c = GetParam();
     TempContent content;
-    content.Write("Dancer.json", std::string(R"({"name": "Dancer", "components": [)") + c.animator + "]}");
+    content.WriteFile("Dancer.json", std::string(R"({"name": "Dancer", "components": [)") + c.animator + "]}");
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
     EXPECT_FALSE(engine.resources().LoadPrefab("Dancer"));
