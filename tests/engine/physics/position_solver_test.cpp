@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/ground.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ namespace {
 constexpr float kStep = Time::kFixedDeltaTime;
 constexpr int kStepsPerSecond = 50;
 
-void Run(Engine& engine, float seconds) {
+void RunFor(Engine& engine, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * kStepsPerSecond); ++i) engine.Tick(kStep);
 }
 
@@ -58,7 +59,7 @@ TEST(PositionSolver, ABoxDroppedOnTheGroundComesToRestOnIt) {
     Rigidbody& box = AddBox(engine, "Box", {0.0f, 2.0f, 0.0f}, size, 3.0f);
     box.AddForce({2.0f, 0.0f, 1.0f}, ForceMode::VelocityChange);
     box.angularVelocity = {3.0f, 1.0f, 0.0f};
-    Run(engine, 2.0f);
+    RunFor(engine, 2.0f);
     EXPECT_NEAR(LowestCorner(box, size), -1.0f, 0.01f);
     EXPECT_LT(glm::length(box.velocity), 0.05f);
     EXPECT_LT(glm::length(box.angularVelocity), 0.1f);
@@ -71,7 +72,7 @@ TEST(PositionSolver, ASphereRestsOnItsLowestPoint) {
     ball.transform().SetPosition({1.0f, 3.0f, 0.0f});
     ball.AddComponent<SphereCollider>()->radius = 0.25f;
     auto* body = ball.AddComponent<Rigidbody>();
-    Run(engine, 2.0f);
+    RunFor(engine, 2.0f);
     EXPECT_NEAR(body->position().y, 0.75f, 0.01f);
     EXPECT_NEAR(body->position().x, 1.0f, 1e-4f);
 }
@@ -79,7 +80,7 @@ TEST(PositionSolver, ASphereRestsOnItsLowestPoint) {
 TEST(PositionSolver, WithoutAGroundASolidBodyFallsAsBefore) {
     Engine engine;
     Rigidbody& box = AddBox(engine, "Box", {0.0f, 0.0f, 0.0f}, Vector3{1.0f}, 1.0f);
-    Run(engine, 1.0f);
+    RunFor(engine, 1.0f);
     EXPECT_NEAR(box.velocity.y, -9.81f, 1e-3f);
 }
 
@@ -90,7 +91,7 @@ TEST(PositionSolver, TriggersAndKinematicBodiesStayOutOfIt) {
     trigger.GetComponent<BoxCollider>()->isTrigger = true;
     Rigidbody& kinematic = AddBox(engine, "Kinematic", {2.0f, -1.0f, 0.0f}, Vector3{1.0f}, 1.0f);
     kinematic.isKinematic = true;
-    Run(engine, 1.0f);
+    RunFor(engine, 1.0f);
     EXPECT_LT(trigger.position().y, -2.0f) << "a trigger falls through";
     EXPECT_EQ(kinematic.position(), Vector3(2.0f, -1.0f, 0.0f)) << "a kinematic body stays where it is put";
 }
@@ -110,7 +111,7 @@ TEST_P(PositionSolverSlope, ABoxStaysPutOnlyWhereFrictionHoldsIt) {
     const Vector3 size{0.5f, 0.2f, 0.5f};
     Rigidbody& box = AddBox(engine, "Box", tilt * Vector3{0.0f, 0.1f, 0.0f}, size, 2.0f);
     box.transform().SetRotation(tilt);
-    Run(engine, 2.0f);
+    RunFor(engine, 2.0f);
     const float slid = glm::length(box.position() - tilt * Vector3{0.0f, 0.1f, 0.0f});
     if (GetParam().holds) {
         EXPECT_LT(slid, 0.02f);
@@ -169,11 +170,11 @@ TEST(PositionSolverJoint, TheLimitHoldsAndTheBodiesStayJoined) {
 
 TEST(PositionSolverJoint, WithinTheLimitTheRodSwingsFreely) {
     JointedPair pair(90.0f);
-    pair.rod->angularVelocity = {0.0f, 0.0f, 1.0f};
-    pair.engine.Tick(kStep);
-    pair.engine.Tick(kStep);
-    EXPECT_GT(pair.Bend(), 1.0f);
+    pair.rod->angularVelocity = {0.0f, 0.0f, 2.0f};
+    RunFor(pair.engine, 0.2f);
+    EXPECT_GT(pair.Bend(), 5.0f);
     EXPECT_LT(pair.Bend(), 90.0f);
+    EXPECT_LT(pair.Gap(), 0.005f);
 }
 
 [[nodiscard]] std::vector<std::uint32_t> Bits(const std::vector<Rigidbody*>& bodies) {
@@ -205,7 +206,7 @@ TEST(PositionSolverJoint, WithinTheLimitTheRodSwingsFreely) {
     for (std::size_t i = 0; i < chain.size(); ++i)
         chain[i]->AddForce({-5.0f * static_cast<float>(i + 1), 8.0f * static_cast<float>(i + 1), 0.0f},
                            ForceMode::Impulse);
-    Run(engine, 3.0f);
+    RunFor(engine, 3.0f);
     return Bits(chain);
 }
 
