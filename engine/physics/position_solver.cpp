@@ -15,6 +15,14 @@ constexpr float kMinMass = 1e-7f;
 // A body with no collider of its own turns like a ball this big.
 constexpr float kBareRadius = 0.1f;
 constexpr float kNoLength = 1e-7f;
+// A body found deep in the ground (it was put there, or the ground changed under it) comes out at
+// no more than this speed rather than being shot out in one substep.
+constexpr float kMaxPushOutSpeed = 2.0f;
+// Joints and the ground, each put right in turn this many times a substep, so that neither
+// leaves the other far wrong where a limb is pressed between the two.
+constexpr int kPasses = 4;
+// Per second: what keeps a body lying on the ground from rolling for ever (a ball would).
+constexpr float kRollingDrag = 5.0f;
 
 int Depth(const Transform& t) {
     int depth = 0;
@@ -53,6 +61,7 @@ struct PositionSolver::Body {
     std::vector<Vector4> spheres;        // local centre and radius
     bool grounded = false;               // whether the ground holds it this step
     SurfacePlane surface;
+    std::vector<Vector4> touching;       // this substep's contacts: local point and radius
 
     [[nodiscard]] Vector3 InvInertiaTimes(Vector3 world) const { return q * (invInertia * (glm::conjugate(q) * world)); }
     // The resistance to moving the point at offset r along the unit direction n.
@@ -195,19 +204,37 @@ void PositionSolver::Substep(std::vector<Body>& bodies, const std::vector<Link>&
         b.x += b.v * h;
         b.q = Turned(b.q, b.w * h);
     }
-    for (const Link& link : links) {
-        PullTogether(link);
-        BendBack(link);
+    for (Body& b : bodies) b.touching.clear();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const Link& link : links) {
+            PullTogether(link);
+            BendBack(link);
+        }
+        for (Body& b : bodies)
+            if (b.grounded) PushOutOfGround(b, h);
     }
-    for (Body& b : bodies)
-        if (b.grounded) PushOutOfGround(b);
     for (Body& b : bodies) {
         const float damping = 1.0f + std::max(b.rigidbody->drag, 0.0f) * h;
         b.v = (b.x - b.prevX) / h / damping;
         Quaternion turn = b.q * glm::conjugate(b.prevQ);
         if (turn.w < 0.0f) turn = -turn;
         b.w = Vector3{turn.x, turn.y, turn.z} * (2.0f / h) / damping;
+        StopAtContacts(b, h);
     }
+}
+
+// Pushing a body out of the ground moves it, and the move reads as a velocity; without this the
+// body would leave the ground as fast as it went in. Nothing bounces.
+void PositionSolver::StopAtContacts(Body& b, float h) {
+    const Vector3 n = b.surface.normal;
+    for (const Vector4& contact : b.touching) {
+        const Vector3 r = b.q * Vector3{contact.x, contact.y, contact.z} - n * contact.w;
+        const float normalSpeed = glm::dot(b.v + glm::cross(b.w, r), n);
+        const Vector3 impulse = n * (-normalSpeed / b.Weight(r, n));
+        b.v += impulse * b.invMass;
+        b.w += b.InvInertiaTimes(glm::cross(r, impulse));
+    }
+    if (!b.touching.empty()) b.w /= 1.0f + kRollingDrag * h;
 }
 
 void PositionSolver::PullTogether(const Link& link) {
@@ -241,13 +268,15 @@ void PositionSolver::BendBack(const Link& link) {
     b.Turn(axis * lambda);
 }
 
-void PositionSolver::PushOutOfGround(Body& b) const {
+void PositionSolver::PushOutOfGround(Body& b, float h) const {
     const Vector3 n = b.surface.normal;
+    const float maxPushOut = kMaxPushOutSpeed * h;
     auto touch = [&](Vector3 local, float radius) {
         const Vector3 r = b.q * local - n * radius;
         const float depth = glm::dot(b.x + r - b.surface.point, n);
         if (depth >= 0.0f) return;
-        const float pressure = -depth / b.Weight(r, n);
+        b.touching.emplace_back(local, radius);
+        const float pressure = std::min(-depth, maxPushOut) / b.Weight(r, n);
         b.Push(n * pressure, r);
         // Friction holds the touching point where it was, as far as the pressure allows.
         const Vector3 now = b.x + b.q * local - n * radius;

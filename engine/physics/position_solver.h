@@ -39,7 +39,8 @@ private:
     void Substep(std::vector<Body>& bodies, const std::vector<Link>& links, float h) const;
     static void PullTogether(const Link& link);
     static void BendBack(const Link& link);
-    void PushOutOfGround(Body& body) const;
+    void PushOutOfGround(Body& body, float h) const;
+    static void StopAtContacts(Body& body, float h);
 
     std::vector<std::weak_ptr<Joint>> joints_;
     std::vector<std::weak_ptr<Ground>> grounds_;

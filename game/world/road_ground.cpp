@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 // A body this far below the road surface has fallen past its edge and no longer stands on it.
-constexpr float kUnderTheRoad = 0.3f;
+constexpr float kUnderTheRoad = 0.05f;
 // Past the path's ends the road goes on no further than this.
 constexpr float kRoadBeyondEnds = 0.5f;
 
@@ -38,7 +38,8 @@ engine::SurfacePlane RoadGround::SurfaceUnder(engine::Vector3 point) const {
     const engine::SurfacePlane ground{{point.x, groundHeight(), point.z}, engine::kUp};
     const platform::bezier::VertexPath* path = Path();
     if (!path) return ground;
-    const float along = path->PlaceOf(point).distance;
+    // The path's length itself would wrap round to its start.
+    const float along = std::min(path->PlaceOf(point).distance, std::nextafter(path->length(), 0.0f));
     const engine::Vector3 centre = path->GetPointAtDistance(along);
     const engine::Quaternion heading = path->GetRotationAtDistance(along);
     const engine::Vector3 offset = point - centre;
