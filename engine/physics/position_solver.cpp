@@ -21,6 +21,11 @@ constexpr float kMaxPushOutSpeed = 2.0f;
 // Joints and the ground, each put right in turn this many times a substep, so that neither
 // leaves the other far wrong where a limb is pressed between the two.
 constexpr int kPasses = 4;
+// Once every body it moves has stayed this still for this long, the solver lets them sleep (and
+// costs nothing) until a push or a force wakes them.
+constexpr float kStillSpeed = 0.05f;
+constexpr float kStillSpin = 0.5f;
+constexpr float kSleepAfter = 0.5f;
 // Per second: what keeps a body lying on the ground from rolling for ever (a ball would).
 constexpr float kRollingDrag = 5.0f;
 
@@ -36,6 +41,8 @@ int Depth(const Transform& t) {
         if (c->isActiveAndEnabled() && !c->isTrigger) solid.push_back(c);
     return solid;
 }
+
+[[nodiscard]] bool Free(const Rigidbody* body) { return body && body->isActiveAndEnabled() && !body->isKinematic; }
 
 [[nodiscard]] Quaternion Turned(Quaternion q, Vector3 rotationVector) {
     const Quaternion spin{0.0f, rotationVector.x, rotationVector.y, rotationVector.z};
@@ -98,11 +105,22 @@ const Ground* PositionSolver::GroundInPlay() {
     return nullptr;
 }
 
-namespace {
+bool PositionSolver::Asleep(const std::vector<Body>& bodies) {
+    const Vector3 still{0.0f};
+    for (const Body& b : bodies) {
+        const Rigidbody& rb = *b.rigidbody;
+        if (rb.stillFor_ < kSleepAfter || rb.velocity != still || rb.angularVelocity != still ||
+            rb.pendingAcceleration_ != still || rb.hasPendingPosition_)
+            return false;
+    }
+    return !bodies.empty();
+}
 
-[[nodiscard]] bool Free(const Rigidbody* body) { return body && body->isActiveAndEnabled() && !body->isKinematic; }
-
-}  // namespace
+bool PositionSolver::AtRest(const Rigidbody& body) {
+    const Vector3 still{0.0f};
+    return !body.useGravity && body.velocity == still && body.angularVelocity == still &&
+           body.pendingAcceleration_ == still && !body.hasPendingPosition_;
+}
 
 void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vector3 gravity, float dt) {
     moved_.clear();
@@ -122,8 +140,10 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
     for (const auto& weak : all) {
         Rigidbody* rb = weak.lock().get();
         if (!rb || !Free(rb)) continue;
-        const std::vector<const Collider*> solid = SolidColliders(*rb);
         const bool isJoined = std::binary_search(joined.begin(), joined.end(), rb);
+        // A free body at rest with nothing pulling on it stays as it is (a coin in its chest).
+        if (!isJoined && AtRest(*rb)) continue;
+        const std::vector<const Collider*> solid = SolidColliders(*rb);
         if (!isJoined && !(ground && !solid.empty())) continue;
         Body& b = bodies.emplace_back();
         b.rigidbody = rb;
@@ -155,11 +175,15 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
             }
         }
         b.invInertia = 1.0f / glm::max(inertia, Vector3{kMinMass});
-        if (ground && !solid.empty()) {
-            b.grounded = true;
-            b.surface = ground->SurfaceUnder(b.x);
-        }
+        b.grounded = ground && !solid.empty();
     }
+    if (Asleep(bodies)) {
+        for (const Body& b : bodies) moved_.push_back(b.rigidbody);
+        std::sort(moved_.begin(), moved_.end());
+        return;
+    }
+    for (Body& b : bodies)
+        if (b.grounded) b.surface = ground->SurfaceUnder(b.x);
 
     std::vector<Link> links;
     for (const auto& weak : joints_) {
@@ -183,8 +207,16 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
     const float h = dt / static_cast<float>(std::max(substeps, 1));
     for (int i = 0; i < std::max(substeps, 1); ++i) Substep(bodies, links, h);
 
+    bool allStill = true;
+    for (Body& b : bodies) {
+        const bool still = glm::length(b.v) < kStillSpeed && glm::length(b.w) < kStillSpin;
+        b.rigidbody->stillFor_ = still ? b.rigidbody->stillFor_ + dt : 0.0f;
+        allStill = allStill && b.rigidbody->stillFor_ >= kSleepAfter;
+    }
     std::stable_sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.depth < b.depth; });
     for (Body& b : bodies) {
+        // Put to sleep exactly where they lie, until something pushes one of them.
+        if (allStill) b.v = b.w = Vector3{0.0f};
         Rigidbody& rb = *b.rigidbody;
         rb.transform().SetPositionAndRotation(b.x, b.q);
         rb.velocity = b.v;

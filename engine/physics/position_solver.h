@@ -4,7 +4,8 @@
 // every substep moves the bodies by their velocities, pulls the joints together, bends them back
 // within their limits, pushes the bodies' collider corners out of the ground with friction, and
 // then reads the velocities back off the change of pose. Single-threaded and in a fixed order, so
-// the same scene gives the same bits every run. Bodies do not collide with each other.
+// the same scene gives the same bits every run. Bodies do not collide with each other. Once all
+// of them have lain still for a while they sleep until something pushes one.
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,8 @@ private:
     struct Body;
     struct Link;
 
+    [[nodiscard]] static bool AtRest(const Rigidbody& body);
+    [[nodiscard]] static bool Asleep(const std::vector<Body>& bodies);
     [[nodiscard]] const Ground* GroundInPlay();
     [[nodiscard]] std::vector<Link> LiveLinks();
     void Substep(std::vector<Body>& bodies, const std::vector<Link>& links, float h) const;

@@ -53,6 +53,7 @@ private:
     Vector3 pendingAcceleration_{0.0f};  // forces and accelerations of the current step
     bool hasPendingPosition_ = false;
     Vector3 pendingPosition_{0.0f};
+    float stillFor_ = 0.0f;  // seconds the position solver has seen it (nearly) still
 };
 
 }  // namespace engine

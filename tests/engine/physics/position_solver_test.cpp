@@ -65,6 +65,21 @@ TEST(PositionSolver, ABoxDroppedOnTheGroundComesToRestOnIt) {
     EXPECT_LT(glm::length(box.angularVelocity), 0.1f);
 }
 
+TEST(PositionSolver, ABodyLyingStillSleepsUntilAPushWakesIt) {
+    Engine engine;
+    engine.CreateGameObject("Ground").AddComponent<GroundPlane>()->height = 0.0f;
+    Rigidbody& box = AddBox(engine, "Box", {0.0f, 0.5f, 0.0f}, {0.4f, 0.2f, 0.4f}, 2.0f);
+    RunFor(engine, 2.0f);
+    EXPECT_EQ(box.velocity, Vector3(0.0f)) << "asleep";
+    const Vector3 lying = box.position();
+    RunFor(engine, 1.0f);
+    EXPECT_EQ(box.position(), lying) << "it stays exactly where it lies";
+
+    box.AddForce({4.0f, 2.0f, 0.0f}, ForceMode::Impulse);
+    RunFor(engine, 0.1f);
+    EXPECT_GT(box.position().x, lying.x + 0.05f) << "the push wakes it";
+}
+
 TEST(PositionSolver, ASphereRestsOnItsLowestPoint) {
     Engine engine;
     engine.CreateGameObject("Ground").AddComponent<GroundPlane>()->height = 0.5f;
