@@ -86,6 +86,38 @@ protected:
     engine::Vector3 crashedAt_{0.0f};
 };
 
+TEST_F(ShippedRagdoll, TheGroundIsTheRoadWhereItRunsAndThePlaneBelowItElsewhere) {
+    const RoadGround& ground = *player_->GetComponent<RoadGround>();
+    const float middle = path_->length() / 2.0f;
+    const engine::Vector3 centre = path_->GetPointAtDistance(middle);
+    const engine::Quaternion heading = path_->GetRotationAtDistance(middle);
+    const engine::Vector3 right = heading * engine::kRight;
+    const engine::Vector3 forward = heading * engine::kForward;
+    struct Case {
+        const char* where;
+        engine::Vector3 point;
+        bool onRoad;
+    };
+    const Case cases[] = {
+        {"over the centre line", centre + engine::Vector3{0.0f, 0.5f, 0.0f}, true},
+        {"just inside the edge", centre + right * (kRoadHalfWidth - 0.1f) + engine::kUp * 0.1f, true},
+        {"just past the edge", centre - right * (kRoadHalfWidth + 0.1f) + engine::kUp * 0.1f, false},
+        {"fallen under the road", centre - engine::kUp * 0.2f, false},
+        {"just past the path's end", path_->GetPoint(path_->NumPoints() - 1) + forward * 0.3f + engine::kUp * 0.1f,
+         true},
+        {"well past the path's end",
+         path_->GetPoint(path_->NumPoints() - 1) + forward * 2.0f + engine::kUp * 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        const engine::SurfacePlane surface = ground.SurfaceUnder(c.point);
+        const float height = c.onRoad ? path_->GetPointAtDistance(path_->PlaceOf(c.point).distance).y
+                                      : ground.groundHeight();
+        EXPECT_NEAR(surface.point.y, height, 1e-3f) << c.where;
+        EXPECT_NEAR(glm::dot(surface.normal, engine::kUp), 1.0f, 1e-3f) << c.where << ": Level1 is flat";
+    }
+    EXPECT_LT(ground.groundHeight(), centre.y - 0.4f) << "the ground lies below the road";
+}
+
 TEST_F(ShippedRagdoll, HasJointsAtHipsKneesWaistShouldersElbowsAndNeckAndAPersonsWeight) {
     const std::vector<engine::Rigidbody*> bodies = Bodies();
     float mass = 0.0f;
