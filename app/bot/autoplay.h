@@ -6,14 +6,15 @@
 
 #include <functional>
 #include <ostream>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/core/ref.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }
@@ -68,19 +69,30 @@ private:
         engine::Quaternion rotation;
         engine::WorldShape shape;
     };
+    // A collider of the scene and how the bot last saw it.
+    struct Watched {
+        engine::Collider* collider;
+        bool seen;  // as an obstacle, at the last look
+        Pose last;
+    };
+    // The buttons the bot presses, by what they do.
+    enum Action { kClaim, kRestart, kRemindLater, kAgree, kCloseThanks, kActionCount };
 
+    // Finds the scene's buttons and colliders again when its hierarchy has changed since the last
+    // time: the pointers are good until then, as nothing is freed without a change.
+    void Resolve();
     // Agrees to the consent question and closes its thanks; false when neither is on screen.
     bool AnswerConsent();
     // What the success screen now offers to claim.
     [[nodiscard]] LevelFinish FinishOnScreen() const;
     void WatchObstacles();
     // Whether the skater, riding on or waiting, meets an obstacle that keeps its present motion.
-    [[nodiscard]] bool Collides(bool riding) const;
-    [[nodiscard]] bool RoadAheadClear() const;
+    [[nodiscard]] bool Collides(bool riding);
+    [[nodiscard]] bool RoadAheadClear();
     void Press();
     void Lift();
-    // Clicks the live button that calls Type.method, once while it lives.
-    bool ClickButton(const char* type, const char* method);
+    // Clicks the live button that does the action, once while it lives.
+    bool ClickButton(Action action);
     void Record(const std::string& line);
 
     engine::Engine& engine_;
@@ -95,8 +107,14 @@ private:
     std::function<void(const LevelFinish&)> onLevelFinished_;
     engine::Ref<game::GameController> lastGame_;
     engine::Ref<engine::GameObject> lastClicked_;  // each button is pressed once while it lives
+    uint64_t resolvedAt_ = 0;  // the hierarchy version the lists below were found at
+    // Per action, the buttons bound to it, active or not, in the order a search of the scene meets them.
+    std::vector<engine::Button*> buttons_[kActionCount];
+    std::vector<Watched> watched_;  // every collider, in the same order
+    // This frame's obstacles, and the look-ahead's working lists.
     std::vector<Sighting> obstacles_;
-    std::unordered_map<const engine::Collider*, Pose> lastSeen_;
+    std::vector<engine::WorldShape> future_;
+    std::vector<const Sighting*> near_;
 };
 
 }  // namespace bot

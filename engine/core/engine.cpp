@@ -43,6 +43,9 @@ Engine::~Engine() {
     for (auto& slot : routines_) slot.handle.destroy();
     routines_.clear();
     live_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     startQueue_.clear();
     roots_.clear();
 }
@@ -59,6 +62,20 @@ void Engine::ForEachLive(F&& f) {
     }
 }
 
+template <class F>
+void Engine::ForEachStepping(std::vector<Component*>& steppers, uint8_t lacks, F&& f) {
+    InCallbacks scope(*this);
+    bool anyLacking = false;
+    for (std::size_t i = 0; i < steppers.size(); ++i) {
+        Component* c = steppers[i];
+        if (i + 16 < steppers.size()) __builtin_prefetch(steppers[i + 16]);
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        f(*c);
+        anyLacking = anyLacking || (c->lackedSteps_ & lacks);
+    }
+    if (anyLacking) std::erase_if(steppers, [lacks](Component* c) { return c->lackedSteps_ & lacks; });
+}
+
 void Engine::Tick(float dt) {
     InCallbacks scope(*this);
     ++time_.frameCount;
@@ -71,11 +88,11 @@ void Engine::Tick(float dt) {
     time_.deltaTime = dt;
     DrainMainThreadQueue();
     eventSystem_->ProcessPointerEvents();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachStepping(updaters_, Component::kLacksUpdate, [](Component& c) { c.Update(); });
     RunInvokes();
     RunRoutines();
     for (auto& hook : frameHooks_) hook();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachStepping(lateUpdaters_, Component::kLacksLateUpdate, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
 }
 
@@ -109,7 +126,7 @@ void Engine::RunFixedSteps(float dt) {
     while (IsDue(fixedAccumulator_, Time::kFixedDeltaTime)) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         time_.deltaTime = Time::kFixedDeltaTime;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachStepping(fixedUpdaters_, Component::kLacksFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         physics_->Step(Time::kFixedDeltaTime);
     }
 }
@@ -250,6 +267,7 @@ void Engine::Awaken(Component& component) {
     InCallbacks scope(*this);
     component.awoken_ = true;
     live_.push_back(&component);
+    for (auto* steppers : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) steppers->push_back(&component);
     component.startQueued_ = true;
     startQueue_.push_back(&component);
     component.Awake();
@@ -293,9 +311,11 @@ void Engine::Destroy(Component& component) {
     component.destroyPending_ = true;
     StopRoutines(component);
     anyDestroyed_ = true;
+    HierarchyChanged();
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
+    HierarchyChanged();
     object.destroyPending_ = true;
     for (auto& c : object.components_) {
         c->destroyPending_ = true;
@@ -308,6 +328,8 @@ void Engine::FlushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     std::erase_if(live_, [](Component* c) { return c->destroyPending(); });
+    for (auto* steppers : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*steppers, [](Component* c) { return c->destroyPending(); });
     std::erase_if(startQueue_, [](Component* c) { return c->destroyPending(); });
     std::erase_if(creationBatch_, [](Component* c) { return c->destroyPending(); });
     std::erase_if(routines_, [](RoutineSlot& slot) {
@@ -436,12 +458,13 @@ void Engine::PostToMainThread(std::function<void()> work) {
 }
 
 void Engine::DrainMainThreadQueue() {
-    std::deque<std::function<void()>> work;
     {
         std::lock_guard lock(mainThreadMutex_);
-        work.swap(mainThreadQueue_);
+        if (mainThreadQueue_.empty()) return;
+        mainThreadWork_.swap(mainThreadQueue_);
     }
-    for (auto& w : work) w();
+    for (auto& w : mainThreadWork_) w();
+    mainThreadWork_.clear();
 }
 
 void Engine::EndOfFrame() {

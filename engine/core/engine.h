@@ -2,7 +2,6 @@
 // The engine: owns the scenes' objects, the clock, the preference store, the seeded random
 // generator and the subsystems, and runs one frame per Tick (the order is written in engine.cpp).
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -40,6 +39,9 @@ public:
     [[nodiscard]] Application& application() { return application_; }
     [[nodiscard]] Resources& resources() { return *resources_; }
     [[nodiscard]] Physics& physics() { return *physics_; }
+    // Changes whenever an object gets a new parent or a component is added or destroyed, so that
+    // what is looked up through the hierarchy can be kept until then.
+    [[nodiscard]] uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     [[nodiscard]] EventSystem& eventSystem() { return *eventSystem_; }
     [[nodiscard]] Gizmos& gizmos() { return *gizmos_; }
     [[nodiscard]] AudioBackend& audio() { return *audio_; }
@@ -137,6 +139,7 @@ private:
     void CancelInvokes(const Component& owner);
     void AdoptRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> ReleaseRoot(GameObject& object);
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
     // The clock the routines' awaiters read.
     [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
@@ -168,6 +171,9 @@ private:
     void DrainMainThreadQueue();
     template <class F>
     void ForEachLive(F&& f);
+    // One frame step over the live components that may have it.
+    template <class F>
+    void ForEachStepping(std::vector<Component*>& steppers, uint8_t lacks, F&& f);
 
     EngineConfig config_;
     Time time_;
@@ -182,6 +188,10 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;        // awoken components, in creation order
+    // Per frame step, the live components not yet found to lack it, in creation order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;  // awoken, start step pending
     std::vector<RoutineSlot> routines_;
     std::vector<PendingInvoke> invokes_;
@@ -189,6 +199,7 @@ private:
     std::vector<std::function<void()>> frameHooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
+    uint64_t hierarchyVersion_ = 1;
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;
 
@@ -208,7 +219,8 @@ private:
     double fixedAccumulator_ = 0.0;
 
     std::mutex mainThreadMutex_;
-    std::deque<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadWork_;  // the queue being run, swapped with it
 };
 
 }  // namespace engine

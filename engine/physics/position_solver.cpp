@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -35,11 +36,12 @@ int Depth(const Transform& t) {
     return depth;
 }
 
-[[nodiscard]] std::vector<const Collider*> SolidColliders(const Rigidbody& body) {
-    std::vector<const Collider*> solid;
-    for (const Collider* c : body.gameObject().GetComponents<Collider>())
-        if (c->isActiveAndEnabled() && !c->isTrigger) solid.push_back(c);
-    return solid;
+[[nodiscard]] bool IsSolid(const Collider* c) { return c && c->isActiveAndEnabled() && !c->isTrigger; }
+
+[[nodiscard]] bool HasSolidCollider(const Rigidbody& body) {
+    for (const auto& component : body.gameObject().components())
+        if (IsSolid(dynamic_cast<const Collider*>(component.get()))) return true;
+    return false;
 }
 
 [[nodiscard]] bool Free(const Rigidbody* body) { return body && body->isActiveAndEnabled() && !body->isKinematic; }
@@ -84,13 +86,7 @@ struct PositionSolver::Body {
     void Turn(Vector3 angularImpulse) { q = Turned(q, InvInertiaTimes(angularImpulse)); }
 };
 
-struct PositionSolver::Link {
-    Joint* joint;
-    Body* a;  // the joint's own body
-    Body* b;  // the connected one
-};
-
-void PositionSolver::Register(Joint& joint) { joints_.push_back(RefTo(&joint).weak()); }
+void PositionSolver::Register(Joint& joint) { joints_.push_back({RefTo(&joint).weak(), &joint}); }
 
 void PositionSolver::Register(Ground& ground) { grounds_.push_back(RefTo(&ground).weak()); }
 
@@ -105,7 +101,7 @@ const Ground* PositionSolver::GroundInPlay() {
     return nullptr;
 }
 
-bool PositionSolver::Asleep(const std::vector<Body>& bodies) {
+bool PositionSolver::Asleep(std::span<const Body> bodies) {
     const Vector3 still{0.0f};
     for (const Body& b : bodies) {
         const Rigidbody& rb = *b.rigidbody;
@@ -122,61 +118,41 @@ bool PositionSolver::AtRest(const Rigidbody& body) {
            body.pendingAcceleration_ == still && !body.hasPendingPosition_;
 }
 
-void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vector3 gravity, float dt) {
+PositionSolver::PositionSolver() = default;
+
+PositionSolver::~PositionSolver() = default;
+
+void PositionSolver::Register(Rigidbody& body) { bodies_.push_back({RefTo(&body).weak(), &body}); }
+
+// Reuses its lists from step to step, so a steady step allocates nothing.
+void PositionSolver::Step(Vector3 gravity, float dt) {
     moved_.clear();
-    std::erase_if(joints_, [](const auto& j) { return j.expired(); });
-    std::vector<const Rigidbody*> joined;
-    for (const auto& weak : joints_) {
-        const Joint& joint = *weak.lock();
+    std::erase_if(joints_, [](const JointEntry& e) { return e.owner.expired(); });
+    std::erase_if(bodies_, [](const BodyEntry& e) { return e.owner.expired(); });
+    joined_.clear();
+    for (const JointEntry& entry : joints_) {
+        const Joint& joint = *entry.joint;
         if (!joint.isActiveAndEnabled() || !Free(joint.body()) || !Free(joint.connectedBody.get())) continue;
-        joined.push_back(joint.body());
-        joined.push_back(joint.connectedBody.get());
+        joined_.push_back(joint.body());
+        joined_.push_back(joint.connectedBody.get());
     }
-    std::sort(joined.begin(), joined.end());
+    std::sort(joined_.begin(), joined_.end());
     const Ground* ground = GroundInPlay();
 
-    std::vector<Body> bodies;
-    bodies.reserve(all.size());
-    for (const auto& weak : all) {
-        Rigidbody* rb = weak.lock().get();
-        if (!rb || !Free(rb)) continue;
-        const bool isJoined = std::binary_search(joined.begin(), joined.end(), rb);
+    taken_ = 0;
+    for (const BodyEntry& entry : bodies_) {
+        Rigidbody* rb = entry.body;
+        if (!Free(rb)) continue;
+        const bool isJoined = std::binary_search(joined_.begin(), joined_.end(), rb);
         // A free body at rest with nothing pulling on it stays as it is (a coin in its chest).
         if (!isJoined && AtRest(*rb)) continue;
-        const std::vector<const Collider*> solid = SolidColliders(*rb);
-        if (!isJoined && !(ground && !solid.empty())) continue;
-        Body& b = bodies.emplace_back();
-        b.rigidbody = rb;
-        b.depth = Depth(rb->transform());
-        b.x = rb->transform().position();
-        b.q = rb->transform().rotation();
-        b.scale = rb->transform().lossyScale();
-        b.v = rb->velocity;
-        b.w = rb->angularVelocity;
-        b.acceleration = rb->pendingAcceleration_ + (rb->useGravity ? gravity : Vector3{0.0f});
-        const float mass = std::max(rb->mass, kMinMass);
-        b.invMass = 1.0f / mass;
-        Vector3 inertia{0.4f * mass * kBareRadius * kBareRadius};
-        for (const Collider* c : solid) {
-            const Vector3 scale = glm::abs(rb->transform().lossyScale());
-            const Vector3 centre = c->center * scale;
-            if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-                const Vector3 half = glm::abs(box->size * scale) * 0.5f;
-                for (int i = 0; i < 8; ++i)
-                    b.corners.push_back(centre + Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                         i & 4 ? half.z : -half.z});
-                const Vector3 e = half * 2.0f;
-                if (c == solid.front())
-                    inertia = mass / 12.0f * Vector3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y};
-            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-                const float radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
-                b.spheres.emplace_back(centre, radius);
-                if (c == solid.front()) inertia = Vector3{0.4f * mass * radius * radius};
-            }
-        }
-        b.invInertia = 1.0f / glm::max(inertia, Vector3{kMinMass});
-        b.grounded = ground && !solid.empty();
+        const bool solid = HasSolidCollider(*rb);
+        if (!isJoined && !(ground && solid)) continue;
+        if (taken_ == working_.size()) working_.emplace_back();
+        Take(working_[taken_++], *rb, gravity);
+        working_[taken_ - 1].grounded = ground && solid;
     }
+    const std::span<Body> bodies(working_.data(), taken_);
     if (Asleep(bodies)) {
         for (const Body& b : bodies) moved_.push_back(b.rigidbody);
         std::sort(moved_.begin(), moved_.end());
@@ -185,9 +161,9 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
     for (Body& b : bodies)
         if (b.grounded) b.surface = ground->SurfaceUnder(b.x);
 
-    std::vector<Link> links;
-    for (const auto& weak : joints_) {
-        Joint* joint = weak.lock().get();
+    links_.clear();
+    for (const JointEntry& entry : joints_) {
+        Joint* joint = entry.joint;
         auto find = [&](const Rigidbody* rb) -> Body* {
             for (Body& b : bodies)
                 if (b.rigidbody == rb) return &b;
@@ -201,11 +177,11 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
             joint->connectedAnchor_ = glm::conjugate(b->q) * (a->x + a->q * (joint->anchor * a->scale) - b->x);
             joint->restRotation_ = glm::conjugate(b->q) * a->q;
         }
-        links.push_back({joint, a, b});
+        links_.push_back({joint, a, b});
     }
 
     const float h = dt / static_cast<float>(std::max(substeps, 1));
-    for (int i = 0; i < std::max(substeps, 1); ++i) Substep(bodies, links, h);
+    for (int i = 0; i < std::max(substeps, 1); ++i) Substep(bodies, h);
 
     bool allStill = true;
     for (Body& b : bodies) {
@@ -213,8 +189,14 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
         b.rigidbody->stillFor_ = still ? b.rigidbody->stillFor_ + dt : 0.0f;
         allStill = allStill && b.rigidbody->stillFor_ >= kSleepAfter;
     }
-    std::stable_sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.depth < b.depth; });
-    for (Body& b : bodies) {
+    // Parents first, so that every body ends at its own world pose whatever its ancestors did.
+    order_.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) order_.push_back(i);
+    std::sort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
+        return bodies[i].depth != bodies[j].depth ? bodies[i].depth < bodies[j].depth : i < j;
+    });
+    for (const std::size_t i : order_) {
+        Body& b = bodies[i];
         // Put to sleep exactly where they lie, until something pushes one of them.
         if (allStill) b.v = b.w = Vector3{0.0f};
         Rigidbody& rb = *b.rigidbody;
@@ -228,7 +210,45 @@ void PositionSolver::Step(const std::vector<std::weak_ptr<Rigidbody>>& all, Vect
     std::sort(moved_.begin(), moved_.end());
 }
 
-void PositionSolver::Substep(std::vector<Body>& bodies, const std::vector<Link>& links, float h) const {
+void PositionSolver::Take(Body& b, Rigidbody& rb, Vector3 gravity) {
+    b.rigidbody = &rb;
+    b.depth = Depth(rb.transform());
+    b.x = rb.transform().position();
+    b.q = rb.transform().rotation();
+    b.scale = rb.transform().lossyScale();
+    b.v = rb.velocity;
+    b.w = rb.angularVelocity;
+    b.acceleration = rb.pendingAcceleration_ + (rb.useGravity ? gravity : Vector3{0.0f});
+    const float mass = std::max(rb.mass, kMinMass);
+    b.invMass = 1.0f / mass;
+    b.corners.clear();
+    b.spheres.clear();
+    b.touching.clear();
+    // The first solid collider gives the body its inertia.
+    std::optional<Vector3> inertia;
+    const Vector3 scale = glm::abs(b.scale);
+    for (const auto& component : rb.gameObject().components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (!IsSolid(c)) continue;
+        const Vector3 centre = c->center * scale;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+            const Vector3 half = glm::abs(box->size * scale) * 0.5f;
+            for (int i = 0; i < 8; ++i)
+                b.corners.push_back(centre + Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                     i & 4 ? half.z : -half.z});
+            const Vector3 e = half * 2.0f;
+            if (!inertia)
+                inertia = mass / 12.0f * Vector3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y};
+        } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+            const float radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+            b.spheres.emplace_back(centre, radius);
+            if (!inertia) inertia = Vector3{0.4f * mass * radius * radius};
+        }
+    }
+    b.invInertia = 1.0f / glm::max(inertia.value_or(Vector3{0.4f * mass * kBareRadius * kBareRadius}), Vector3{kMinMass});
+}
+
+void PositionSolver::Substep(std::span<Body> bodies, float h) const {
     for (Body& b : bodies) {
         b.prevX = b.x;
         b.prevQ = b.q;
@@ -238,7 +258,7 @@ void PositionSolver::Substep(std::vector<Body>& bodies, const std::vector<Link>&
     }
     for (Body& b : bodies) b.touching.clear();
     for (int pass = 0; pass < kPasses; ++pass) {
-        for (const Link& link : links) {
+        for (const Link& link : links_) {
             PullTogether(link);
             BendBack(link);
         }

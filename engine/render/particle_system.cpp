@@ -37,6 +37,9 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Play() {
     if (playing_) return;
+    // Room for as many as live at once while it plays, so that a running system allocates nothing.
+    const double steady = std::max(emissionRate, 0.0f) * std::max(startLifetime, 0.0f) + std::max(burstCount, 0) + 1;
+    particles_.reserve(static_cast<std::size_t>(std::clamp(steady, 0.0, static_cast<double>(std::max(maxParticles, 0)))));
     playing_ = true;
     burstPending_ = true;
     playTime_ = 0.0;

@@ -61,9 +61,10 @@ void AnalyticsPlatform::CheckAndFixDependenciesAsync(CheckCompleted onCompleted)
 
 void AnalyticsPlatform::Update() {
     const double now = engine_.time().elapsed;
-    auto firstPending = std::stable_partition(pending_.begin(), pending_.end(), [now](const PendingCheck& check) {
-        return engine::IsDue(now, check.due);
-    });
+    const auto isDue = [now](const PendingCheck& check) { return engine::IsDue(now, check.due); };
+    // The partition below takes a buffer; most frames have nothing due.
+    if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
+    auto firstPending = std::stable_partition(pending_.begin(), pending_.end(), isDue);
     std::vector<PendingCheck> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstPending));
     pending_.erase(pending_.begin(), firstPending);
     for (const PendingCheck& check : due) Complete(check);

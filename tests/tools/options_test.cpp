@@ -112,10 +112,12 @@ TEST(LevelQaOptions, GoodAndBadArgumentLists) {
                                         o.content = "/tmp/c";
                                         o.quiet = true;
                                     }},
+                                   {{"--jobs", "4"}, [](level_qa::Options& o) { o.jobs = 4; }},
                                    {{"--help"}, [](level_qa::Options& o) { o.help = true; }}},
                                   level_qa::ParseOptions);
     ExpectBad({{{"--out"}, "--out needs a value"},
-               {{"--jobs", "4"}, "unknown option \"--jobs\""},
+               {{"--jobs", "0"}, "--jobs: \"0\" is not a count of 1 or more"},
+               {{"--fast"}, "unknown option \"--fast\""},
                {{"Level1"}, "unknown option \"Level1\""}},
               level_qa::ParseOptions);
 }
