@@ -42,7 +42,10 @@ void Physics::Register(Collider& collider) {
     colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
 }
 
-void Physics::Register(Rigidbody& body) { bodies_.push_back({RefTo(&body).weak(), &body}); }
+void Physics::Register(Rigidbody& body) {
+    bodies_.push_back({RefTo(&body).weak(), &body});
+    solver_.Register(body);
+}
 
 void Physics::Step(float dt) {
     MoveBodies(dt);
@@ -70,10 +73,11 @@ void Physics::Step(float dt) {
 
 void Physics::MoveBodies(float dt) {
     std::erase_if(bodies_, [](const BodyEntry& e) { return e.owner.expired(); });
+    solver_.Step(gravity, dt);
     moves_.clear();
     for (const BodyEntry& entry : bodies_) {
         Rigidbody* body = entry.body;
-        if (!body->isActiveAndEnabled()) continue;
+        if (!body->isActiveAndEnabled() || solver_.Moved(*body)) continue;
         if (auto pose = body->Integrate(gravity, dt))
             moves_.push_back({body, Depth(body->transform()), moves_.size(), *pose});
     }
