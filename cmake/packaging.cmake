@@ -13,10 +13,10 @@ set(CPACK_PACKAGE_NAME gravelkid)
 set(CPACK_PACKAGE_VENDOR "gravelkid developers")
 set(CPACK_PACKAGE_CONTACT "gravelkid developers <dev@gravelkid.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Hold a finger down and the skater rides along a curved track; lift it and he stops. Obstacles "
-    "knock him into a ragdoll, the finish leads to a chest. The desktop game (gravelkid) and the "
-    "headless player (gravelkid-headless) with the game's content.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Hold a finger down and the skater rides along a curved track; lift it and he stops. Obstacles "
+       "knock him into a ragdoll, the finish leads to a chest. The desktop game (gravelkid) and the "
+       "headless player (gravelkid-headless) with the game's content.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -68,3 +68,8 @@ function(gk_program target folder)
   gk_strict(${target})
   gk_precompile(${target} ${arg_PCH})
 endfunction()
+
+# Links `target` with the three layers: engine, platform and game.
+function(gk_link_layers target)
+  gk_link_pieces(${target} gk_game)
+endfunction()

@@ -1,36 +1,40 @@
 #include "app/common/launch_options.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "app/common/command_line.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
 
 namespace app {
+namespace {
 
-OptionRead ReadLaunchOption(ArgumentCursor& cursor, LaunchOptions& options) {
-    const std::string flag = cursor.flag();
-    if (flag == "--seed") return cursor.Number(options.seed, "a whole number") ? OptionRead::Taken : OptionRead::Bad;
-    if (flag != "--content" && flag != "--prefs" && flag != "--platform") return OptionRead::NotMine;
-    const std::string* value = cursor.Value();
-    if (!value) return OptionRead::Bad;
-    if (flag == "--content") options.content = *value;
-    if (flag == "--prefs") options.prefs = *value;
-    if (flag == "--platform") {
-        const auto platform = ParsePlatform(*value);
-        if (!platform) {
-            (void)cursor.Bad(*value, "android, iphone or other");
-            return OptionRead::Bad;
-        }
-        options.platform = *platform;
-        options.platformGiven = true;
-    }
-    return OptionRead::Taken;
+using PlatformNames = std::vector<std::pair<std::string, engine::RuntimePlatform>>;
+
+const PlatformNames& Platforms() {
+    static const PlatformNames names = {{"android", engine::RuntimePlatform::Android},
+                                        {"iphone", engine::RuntimePlatform::IPhonePlayer},
+                                        {"other", engine::RuntimePlatform::Other}};
+    return names;
+}
+
+}  // namespace
+
+void DeclareLaunchOptions(CommandLine& line, LaunchOptions& options, const std::string& prefsDefault) {
+    line.Path("--content", options.content, "DIR", "the content folder (default: the installed content, else the repository's)");
+    line.Path("--prefs", options.prefs, "FILE",
+              "the preference file, a JSON object of integers (default: " + prefsDefault + ")");
+    line.Choice("--platform", options.platform, Platforms(),
+                "the platform the game plays as (default: the \"platform\" setting)")
+        .each([&options](const std::string&) { options.platformGiven = true; });
+    line.Number("--seed", options.seed, "a whole number", "N", "the seed of the game's random numbers (default 1)");
 }
 
 std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
-    if (name == "android") return engine::RuntimePlatform::Android;
-    if (name == "iphone") return engine::RuntimePlatform::IPhonePlayer;
-    if (name == "other") return engine::RuntimePlatform::Other;
+    for (const auto& [known, platform] : Platforms())
+        if (known == name) return platform;
     return std::nullopt;
 }
 

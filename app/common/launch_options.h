@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/common/argument_cursor.h"
 #include "app/common/content_dir.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -23,11 +22,11 @@ struct LaunchOptions {
     bool operator==(const LaunchOptions&) const = default;
 };
 
-enum class OptionRead { Taken, NotMine, Bad };
+class CommandLine;
 
-// Takes --content, --prefs, --platform or --seed with its value at the cursor; Bad after writing
-// the error.
-[[nodiscard]] OptionRead ReadLaunchOption(ArgumentCursor& cursor, LaunchOptions& options);
+// Adds --content, --prefs, --platform and --seed to a front-end's command line; `prefsDefault`
+// says where its progress lives without --prefs.
+void DeclareLaunchOptions(CommandLine& line, LaunchOptions& options, const std::string& prefsDefault);
 [[nodiscard]] std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name);
 
 // The content folder's settings with the user's overrides, and the platform they name unless the

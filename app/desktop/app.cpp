@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/desktop/screenshot.h"
+#include "app/desktop/ttf_rasteriser.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
@@ -28,10 +29,7 @@ App::App(engine::Engine& engine, const Options& options)
       options_(options),
       window_(engine.settings().GetString("applicationTitle", "gravelkid"), options.windowWidth,
               options.windowHeight),
-      textures_(engine.resources().contentDir()),
-      texts_(kFont),
-      scene_(textures_, batch_),
-      ui_(textures_, texts_, batch_),
+      renderer_(engine.resources().contentDir(), std::make_unique<TtfRasteriser>(kFont)),
       overlay_(engine),
       input_(engine, window_, overlay_) {
     if (options.autoplay) bot_.emplace(engine);
@@ -74,18 +72,9 @@ void App::Frame(float dt) {
     overlay_.Update();
     if (bot_) bot_->Step();
     engine_.Tick(dt);
-    Draw(size);
+    renderer_.Draw(engine_, overlay_, size);
     if (!TakeDueShots(size)) failed_ = true;
     window_.Swap();
-}
-
-void App::Draw(engine::Vector2 size) {
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    scene_.Draw(engine_, size);
-    ui_.Draw(engine_, size);
-    overlay_.Draw(ui_, size);
 }
 
 bool App::TakeDueShots(engine::Vector2 size) {

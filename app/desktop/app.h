@@ -7,17 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/desktop/ad_overlay.h"
-#include "app/desktop/frame_times.h"
-#include "app/desktop/gl/quad_batch.h"
+#include "app/common/frame_times.h"
 #include "app/desktop/input_router.h"
 #include "app/desktop/options.h"
-#include "app/desktop/scene_renderer.h"
-#include "app/desktop/text_cache.h"
-#include "app/desktop/texture_cache.h"
-#include "app/desktop/ui_renderer.h"
 #include "app/desktop/window.h"
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
+#include "app/render/ad_overlay.h"
+#include "app/render/renderer.h"
 
 namespace engine {
 class Engine;
@@ -35,7 +31,6 @@ public:
 
 private:
     void Frame(float dt);
-    void Draw(engine::Vector2 size);
     // False after an error; true also when nothing was due.
     bool TakeDueShots(engine::Vector2 size);
     [[nodiscard]] bool Done() const;
@@ -43,15 +38,11 @@ private:
     engine::Engine& engine_;
     const Options& options_;
     Window window_;
-    TextureCache textures_;
-    TextCache texts_;
-    gl::QuadBatch batch_;
-    SceneRenderer scene_;
-    UiRenderer ui_;
-    AdOverlay overlay_;
+    render::Renderer renderer_;
+    render::AdOverlay overlay_;
     InputRouter input_;
-    std::optional<headless::Autoplay> bot_;
-    FrameTimes frameTimes_;
+    std::optional<bot::Autoplay> bot_;
+    app::FrameTimes frameTimes_;
     size_t shotsTaken_ = 0;
     bool failed_ = false;
 };

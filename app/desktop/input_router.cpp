@@ -1,6 +1,6 @@
 #include "app/desktop/input_router.h"
 
-#include "app/desktop/ad_overlay.h"
+#include "app/render/ad_overlay.h"
 #include "app/desktop/window.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
@@ -12,7 +12,7 @@ namespace {
 constexpr int kMousePointer = 0;
 }
 
-InputRouter::InputRouter(engine::Engine& engine, const Window& window, AdOverlay& overlay)
+InputRouter::InputRouter(engine::Engine& engine, const Window& window, render::AdOverlay& overlay)
     : engine_(engine), window_(window), overlay_(overlay) {}
 
 void InputRouter::Handle(const SDL_Event& event) {

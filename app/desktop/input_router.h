@@ -16,14 +16,17 @@ class Engine;
 class InputField;
 }  // namespace engine
 
+namespace render {
+class AdOverlay;
+}
+
 namespace desktop {
 
-class AdOverlay;
 class Window;
 
 class InputRouter {
 public:
-    InputRouter(engine::Engine& engine, const Window& window, AdOverlay& overlay);
+    InputRouter(engine::Engine& engine, const Window& window, render::AdOverlay& overlay);
 
     void Handle(const SDL_Event& event);
 
@@ -39,7 +42,7 @@ private:
 
     engine::Engine& engine_;
     const Window& window_;
-    AdOverlay& overlay_;
+    render::AdOverlay& overlay_;
     std::map<int, bool> pressed_;  // pointers down in the game (false: taken by an ad)
     std::map<SDL_FingerID, int> fingers_;
     bool minimised_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/command_line.h"
 #include "app/common/launch_options.h"
 #include "app/desktop/app.h"
 #include "app/desktop/mixer_audio.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-int Usage(const std::string& message) {
-    std::fprintf(stderr, "gravelkid: %s\n%s\n", message.c_str(), desktop::kUsage);
-    return 2;
-}
+// One line on standard error, exit code 2.
+int Refuse(const std::string& message) { return app::Refuse(desktop::kProgram, message); }
 
 // The player's progress lives with the user's data, apart from the game's files; with no home
 // folder at all, in the folder the game was started from rather than nowhere.
@@ -32,18 +31,15 @@ std::filesystem::path DefaultPrefsFile() {
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = desktop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) return Usage(error);
-    if (options->help) {
-        std::printf("%s\n", desktop::kUsage);
-        return 0;
-    }
+    auto options = desktop::ParseOptions(app::Arguments(argc, argv), error);
+    if (!options) return Refuse(error);
+    if (options->help) return app::PrintHelp(desktop::HelpText());
 
     if (options->prefs.empty()) options->prefs = DefaultPrefsFile();
     std::error_code ignored;
     std::filesystem::create_directories(options->prefs.parent_path(), ignored);
     auto config = app::MakeEngineConfig(*options, error);
-    if (!config) return Usage(error);
+    if (!config) return Refuse(error);
     app::PrintLogToStandardOutput();
     engine::Engine engine(std::move(*config));
 
@@ -55,7 +51,7 @@ int main(int argc, char** argv) {
         platform::ads::AdNetwork::For(engine).SetAutoMode(options->autoplay);
 
         const std::string scene = engine.settings().GetString("startScene", "Loading");
-        if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");
+        if (!engine.LoadSceneNow(scene)) return Refuse("unknown scene \"" + scene + "\"");
         const int code = app.Run();
         engine.application().urlOpener = nullptr;
         engine.SetAudioBackend(nullptr);

@@ -1,87 +1,105 @@
 #include "app/desktop/options.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "app/common/command_line.h"
 
 namespace desktop {
-
-const char* const kUsage =
-    "usage: gravelkid [--content DIR] [--prefs FILE] [--platform android|iphone|other] [--seed N]\n"
-    "                 [--window WxH] [--screenshot FILE --at SECONDS]... [--frames N] [--autoplay]\n"
-    "                 [--help]";
-
 namespace {
 
+constexpr const char* kAbout = "gravelkid: the game in a window";
 constexpr int kMaxWindowSide = 8192;
 
-bool ParseSide(std::string_view text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxWindowSide;
+std::optional<int> ReadSide(std::string_view text) {
+    const std::optional<int> side = app::ReadNumber<int>(text);
+    return side && *side >= 1 && *side <= kMaxWindowSide ? side : std::nullopt;
 }
 
-bool ReadWindowSize(app::ArgumentCursor& cursor, Options& o) {
-    const std::string* value = cursor.Value();
-    if (!value) return false;
-    const std::string_view all(*value);
-    const auto x = all.find('x');
-    int w = 0, h = 0;
-    if (x == std::string_view::npos || !ParseSide(all.substr(0, x), w) || !ParseSide(all.substr(x + 1), h))
-        return cursor.Bad(all, "a size WIDTHxHEIGHT, each 1 to 8192");
-    o.windowWidth = w;
-    o.windowHeight = h;
-    return true;
+std::optional<std::pair<int, int>> ReadWindowSize(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = ReadSide(text.substr(0, x));
+    const auto height = ReadSide(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
+
+bool IsTime(double at) { return std::isfinite(at) && at >= 0.0; }
+// A shot's time until its --at has been read.
+constexpr double kNoTimeYet = -1.0;
+
+bool TakeWindowSize(std::string_view text, Options& o) {
+    const auto size = ReadWindowSize(text);
+    if (size) std::tie(o.windowWidth, o.windowHeight) = *size;
+    return size.has_value();
+}
+
+void Declare(app::CommandLine& line, Options& o) {
+    app::DeclareLaunchOptions(line, o, "prefs.json in the user's data folder");
+    line.Value("--window", [&o](std::string_view text) { return TakeWindowSize(text, o); },
+               "a size WIDTHxHEIGHT, each 1 to 8192", "WxH", "the window's size (default 540x960)");
+    // Each --screenshot pairs with the --at after it, so they are read once the line is parsed.
+    line.app()
+        .add_option("--screenshot", "save the window as a PNG once the game clock reaches the --at after it")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    line.app()
+        .add_option("--at", "the game time in seconds of the --screenshot before it")
+        ->type_name("SECONDS")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    line.Number("--frames", o.frames, [](int n) { return n >= 1; }, "a frame count of 1 or more", "N",
+                "time N frames, print the median and 95th percentile and quit");
+    line.Flag("--autoplay", o.autoplay, "the headless player's bot plays");
 }
 
 std::string ShotWithoutTime(const Options& o) {
     return "--screenshot " + o.shots.back().file.string() + " needs --at SECONDS";
 }
 
-// `shotWaitsForTime`: the last --screenshot has not had its --at yet.
-bool ReadOption(app::ArgumentCursor& cursor, Options& o, bool& shotWaitsForTime) {
-    switch (app::ReadLaunchOption(cursor, o)) {
-        case app::OptionRead::Taken: return true;
-        case app::OptionRead::Bad: return false;
-        case app::OptionRead::NotMine: break;
+bool ReadShotTime(const std::string& text, Options& o, std::string& error) {
+    if (o.shots.empty() || o.shots.back().at >= 0.0) {
+        error = "--at needs a --screenshot FILE before it";
+        return false;
     }
-    const std::string& flag = cursor.flag();
-    if (flag == "--window") return ReadWindowSize(cursor, o);
-    if (flag == "--screenshot") {
-        if (shotWaitsForTime) return cursor.Fail(ShotWithoutTime(o));
-        const std::string* file = cursor.Value();
-        if (!file) return false;
-        o.shots.push_back({.file = *file});
-        shotWaitsForTime = true;
-        return true;
+    const std::optional<double> at = app::ReadNumber<double>(text);
+    if (!at || !IsTime(*at)) {
+        error = app::NotA("--at", text, "a time in seconds");
+        return false;
     }
-    if (flag == "--at") {
-        if (!shotWaitsForTime) return cursor.Fail("--at needs a --screenshot FILE before it");
-        shotWaitsForTime = false;
-        return cursor.Number(o.shots.back().at, "a time in seconds",
-                             [](double at) { return std::isfinite(at) && at >= 0.0; });
-    }
-    if (flag == "--frames") return cursor.Number(o.frames, "a frame count of 1 or more", [](int n) { return n >= 1; });
-    if (flag == "--autoplay") return o.autoplay = true;
-    return cursor.Fail("unknown option \"" + flag + "\"");
+    o.shots.back().at = *at;
+    return true;
 }
+
+// Each --screenshot FILE takes the --at SECONDS given after it, before the next --screenshot.
+bool ReadShots(app::CommandLine& line, Options& o, std::string& error) {
+    const CLI::Option* files = line.app().get_option("--screenshot");
+    const CLI::Option* times = line.app().get_option("--at");
+    std::size_t nextFile = 0, nextTime = 0;
+    for (const CLI::Option* option : line.app().parse_order()) {
+        if (option == files) {
+            if (!o.shots.empty() && o.shots.back().at < 0.0) {
+                error = ShotWithoutTime(o);
+                return false;
+            }
+            o.shots.push_back({.file = files->results().at(nextFile++), .at = kNoTimeYet});
+        } else if (option == times && !ReadShotTime(times->results().at(nextTime++), o, error)) {
+            return false;
+        }
+    }
+    if (!o.shots.empty() && o.shots.back().at < 0.0) error = ShotWithoutTime(o);
+    return error.empty();
+}
+
+constexpr app::ProgramOptions<Options> kOptions{kProgram, kAbout, Declare, ReadShots};
 
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options o;
-    bool shotWaitsForTime = false;
-    app::ArgumentCursor cursor(args, error);
-    while (cursor.Next()) {
-        if (cursor.flag() == "--help") {
-            o.help = true;
-            return o;
-        }
-        if (!ReadOption(cursor, o, shotWaitsForTime)) return std::nullopt;
-    }
-    if (shotWaitsForTime) {
-        error = ShotWithoutTime(o);
-        return std::nullopt;
-    }
-    return o;
+    return kOptions.Parse(args, error);
 }
+
+std::string HelpText() { return kOptions.Help(); }
 
 }  // namespace desktop

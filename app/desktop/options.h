@@ -25,14 +25,17 @@ struct Options : app::LaunchOptions {
     int windowHeight = 960;
     std::vector<Shot> shots;
     int frames = 0;         // above 0: time that many frames, print the summary and quit
-    bool autoplay = false;  // the headless bot plays
+    bool autoplay = false;  // the autoplay bot plays
     bool help = false;
 
     bool operator==(const Options&) const = default;
 };
 
+inline constexpr const char* kProgram = "gravelkid";
+
 // Parses argv (without the program name); on a bad option returns nullopt with a one-line message.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-extern const char* const kUsage;
+// What --help prints.
+[[nodiscard]] std::string HelpText();
 
 }  // namespace desktop

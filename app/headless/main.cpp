@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
+#include "app/common/command_line.h"
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-int Usage(const std::string& message) {
-    std::fprintf(stderr, "gravelkid-headless: %s\n%s\n", message.c_str(), headless::kUsage);
-    return 2;
-}
+// One line on standard error, exit code 2.
+int Refuse(const std::string& message) { return app::Refuse(headless::kProgram, message); }
 
 bool ReadScript(const std::string& source, std::vector<headless::ScriptEvent>& events, std::string& error) {
     if (source.empty()) return true;
@@ -43,14 +42,15 @@ bool ReadScript(const std::string& source, std::vector<headless::ScriptEvent>& e
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = headless::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) return Usage(error);
+    auto options = headless::ParseOptions(app::Arguments(argc, argv), error);
+    if (!options) return Refuse(error);
+    if (options->help) return app::PrintHelp(headless::HelpText());
 
     std::vector<headless::ScriptEvent> events;
-    if (!ReadScript(options->script, events, error)) return Usage(error);
+    if (!ReadScript(options->script, events, error)) return Refuse(error);
 
     auto config = app::MakeEngineConfig(*options, error);
-    if (!config) return Usage(error);
+    if (!config) return Refuse(error);
     if (!options->events.empty()) config->settings.Set("analytics.eventsFile", options->events);
     app::PrintLogToStandardOutput();
     engine::Engine engine(std::move(*config));
@@ -58,15 +58,15 @@ int main(int argc, char** argv) {
     platform::ads::AdNetwork::For(engine).SetAutoMode(options->adsAuto || options->autoplay);
 
     std::string scene = options->scene.empty() ? engine.settings().GetString("startScene", "Loading") : options->scene;
-    if (!engine.LoadSceneNow(scene)) return Usage("unknown scene \"" + scene + "\"");
+    if (!engine.LoadSceneNow(scene)) return Refuse("unknown scene \"" + scene + "\"");
 
     headless::ScriptPlayer player(engine, std::move(events));
     std::ofstream record;
     if (!options->record.empty()) {
         record.open(options->record);
-        if (!record) return Usage("cannot write " + options->record);
+        if (!record) return Refuse("cannot write " + options->record);
     }
-    std::optional<headless::Autoplay> bot;
+    std::optional<bot::Autoplay> bot;
     if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();

@@ -1,60 +1,42 @@
 #include "app/headless/options.h"
 
+#include "app/common/command_line.h"
+
 namespace headless {
-
-const char* const kUsage =
-    "usage: gravelkid-headless [--content DIR] [--prefs FILE] [--platform android|iphone|other]\n"
-    "                          [--seed N] [--dt SECONDS] [--until SECONDS] [--script FILE|-] [--scene NAME]\n"
-    "                          [--ads auto|manual] [--events FILE] [--realtime]\n"
-    "                          [--autoplay [--record FILE]]";
-
 namespace {
 
-// Reads the value of a flag that takes text.
-bool Text(app::ArgumentCursor& cursor, std::string& out) {
-    const std::string* value = cursor.Value();
-    if (value) out = *value;
-    return value != nullptr;
+constexpr const char* kAbout =
+    "gravelkid-headless: the game with no window, driven by a timed script or the autoplay bot";
+
+void Declare(app::CommandLine& line, Options& o) {
+    app::DeclareLaunchOptions(line, o, "kept in memory");
+    line.Number("--dt", o.dt, [](double dt) { return dt > 0.0 && dt <= 1.0; }, "a frame time in (0, 1] seconds",
+                "SECONDS", "the engine's tick (default 1/60)");
+    line.Number("--until", o.until, [](double t) { return t >= 0.0; }, "a time in seconds", "SECONDS",
+                "stop at this game time (default 60)");
+    line.Text("--script", o.script, "FILE|-", "the timed script to play; - reads standard input");
+    line.Text("--scene", o.scene, "NAME", "the scene to start in (default: the start-up scene)");
+    line.Choice("--ads", o.adsAuto, {{"auto", true}, {"manual", false}},
+                "auto: every ad shown runs its length and closes by itself (default manual)");
+    line.Text("--events", o.events, "FILE", "append the analytics events as JSON lines to FILE");
+    line.Flag("--realtime", o.realtime, "keep game time with the wall clock");
+    line.Flag("--autoplay", o.autoplay, "the bot plays (after the script's events)");
+    line.Text("--record", o.record, "FILE", "write what the bot did as a script (with --autoplay)");
 }
 
-bool ReadOption(app::ArgumentCursor& cursor, Options& o) {
-    switch (app::ReadLaunchOption(cursor, o)) {
-        case app::OptionRead::Taken: return true;
-        case app::OptionRead::Bad: return false;
-        case app::OptionRead::NotMine: break;
-    }
-    const std::string& flag = cursor.flag();
-    if (flag == "--dt")
-        return cursor.Number(o.dt, "a frame time in (0, 1] seconds", [](double dt) { return dt > 0.0 && dt <= 1.0; });
-    if (flag == "--until") return cursor.Number(o.until, "a time in seconds", [](double t) { return t >= 0.0; });
-    if (flag == "--script") return Text(cursor, o.script);
-    if (flag == "--scene") return Text(cursor, o.scene);
-    if (flag == "--record") return Text(cursor, o.record);
-    if (flag == "--events") return Text(cursor, o.events);
-    if (flag == "--autoplay") return o.autoplay = true;
-    if (flag == "--realtime") return o.realtime = true;
-    if (flag == "--ads") {
-        std::string mode;
-        if (!Text(cursor, mode)) return false;
-        if (mode != "auto" && mode != "manual") return cursor.Bad(mode, "auto or manual");
-        o.adsAuto = mode == "auto";
-        return true;
-    }
-    return cursor.Fail("unknown option \"" + flag + "\"");
+bool Check(app::CommandLine&, Options& o, std::string& error) {
+    if (!o.record.empty() && !o.autoplay) error = "--record needs --autoplay";
+    return error.empty();
 }
+
+constexpr app::ProgramOptions<Options> kOptions{kProgram, kAbout, Declare, Check};
 
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options o;
-    app::ArgumentCursor cursor(args, error);
-    while (cursor.Next())
-        if (!ReadOption(cursor, o)) return std::nullopt;
-    if (!o.record.empty() && !o.autoplay) {
-        error = "--record needs --autoplay";
-        return std::nullopt;
-    }
-    return o;
+    return kOptions.Parse(args, error);
 }
+
+std::string HelpText() { return kOptions.Help(); }
 
 }  // namespace headless

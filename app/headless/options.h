@@ -22,10 +22,16 @@ struct Options : app::LaunchOptions {
     bool autoplay = false;  // the bot plays (after the script's events, if any)
     std::string record;     // where the bot writes its input as a script; empty for nowhere
     bool realtime = false;  // keep game time with the wall clock (for peers on the network)
+    bool help = false;
+
+    bool operator==(const Options&) const = default;
 };
 
-// Parses argv; on a bad option returns nullopt with a one-line message.
+inline constexpr const char* kProgram = "gravelkid-headless";
+
+// Parses argv (without the program name); on a bad option returns nullopt with a one-line message.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-extern const char* const kUsage;
+// What --help prints.
+[[nodiscard]] std::string HelpText();
 
 }  // namespace headless

@@ -1,18 +1,11 @@
 #include "app/headless/targets.h"
 
-#include "engine/ui/button.h"
+#include "app/common/button_lookup.h"
 #include "engine/core/engine.h"
 #include "engine/content/type_registry.h"
 
 namespace headless {
 namespace {
-
-engine::GameObject* ButtonCalling(engine::Engine& engine, const std::string& type, const std::string& method) {
-    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>())
-        for (const auto& binding : button->onClick)
-            if (binding.component == type && binding.method == method) return &button->gameObject();
-    return nullptr;
-}
 
 // The first live component of the named type, depth first through the loaded scenes.
 engine::Component* LiveInstance(engine::Engine& engine, const std::string& type) {
@@ -42,7 +35,7 @@ engine::GameObject* ResolveTarget(engine::Engine& engine, const std::string& tar
         return nullptr;
     }
     if (info->FindMethod(member)) {
-        engine::GameObject* button = ButtonCalling(engine, type, member);
+        engine::GameObject* button = app::ButtonCalling(engine, type, member);
         if (!button) why = "no active button calls " + type + "." + member;
         return button;
     }

@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-// Appended piece by piece: `"\"" + std::string(text)` trips GCC 12's -Wrestrict at -O3.
 std::string Quoted(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);

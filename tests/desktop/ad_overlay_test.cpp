@@ -1,4 +1,4 @@
-#include "app/desktop/ad_overlay.h"
+#include "app/render/ad_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/ads/ad_network.h"
 #include "tests/platform/ads_listener_recorder.h"
 
-namespace desktop {
+namespace render {
 namespace {
 
 using platform::ads::AdKind;
@@ -118,4 +118,4 @@ TEST(AdOverlayLayout, TheCloseButtonAndTheBannerStayOnScreenAtAnySize) {
 }
 
 }  // namespace
-}  // namespace desktop
+}  // namespace render

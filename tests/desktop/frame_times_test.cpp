@@ -1,4 +1,4 @@
-#include "app/desktop/frame_times.h"
+#include "app/common/frame_times.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using desktop::FrameTimes;
+using app::FrameTimes;
 
 FrameTimes Of(const std::vector<double>& seconds) {
     FrameTimes times;

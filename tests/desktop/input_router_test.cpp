@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/ad_overlay.h"
+#include "app/render/ad_overlay.h"
 #include "app/desktop/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +22,8 @@
 
 namespace desktop {
 namespace {
+
+using render::AdOverlay;
 
 constexpr float kFrame = 0.25f;
 

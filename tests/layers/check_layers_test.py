@@ -49,11 +49,19 @@ FIXTURE = {
         #pragma once
         #include "app/common/options.h"
         #include "game/core/score.h"
+        #include "app/render/scene.h"  // bad
+    """,
+    "app/render/scene.h": """
+        #pragma once
+        #include "app/common/options.h"
+        #include "game/core/score.h"
+        #include "app/bot/bot.h"  // bad
     """,
     "app/desktop/window.cpp": """
         #include "app/desktop/window.h"
         #include "app/bot/bot.h"
         #include "app/common/options.h"
+        #include "app/render/scene.h"
         #include "app/headless/player.h"  // bad
     """,
     "app/desktop/window.h": """

@@ -2,9 +2,9 @@
 """Checks that every #include of our code points down the layers: engine <- platform <- game <- app/tools.
 
 Each file belongs to a piece named by its folder: engine, platform, game, app/<part>, tools/<tool>
-or bench. A piece may include its own files and those of the pieces below it. app/common and
-app/bot serve every front-end and tool; the front-ends (app/desktop, app/headless, app/web, ...)
-never include one another, and tools and bench stand beside them. Prints file:line for each
+or bench. A piece may include its own files and those of the pieces below it. app/common,
+app/bot and app/render serve every front-end and tool; the front-ends (app/desktop, app/headless,
+app/web, ...) never include one another, and tools and bench stand beside them. Prints file:line for each
 include that breaks this and exits 1.
 
     check_layers.py [ROOT]      ROOT: the repository (default: two folders up from here)
@@ -16,7 +16,12 @@ import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl", ".ipp")
 SCANNED_FOLDERS = ("engine", "platform", "game", "app", "tools", "bench")
-SHARED_APP_PARTS = ("app/common", "app/bot")
+# The app parts that every front-end and tool may use, and the shared parts each of them may use.
+SHARED_APP_PARTS = {
+    "app/common": (),
+    "app/bot": ("app/common",),
+    "app/render": ("app/common",),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 LAYER_BELOW = {
@@ -42,11 +47,9 @@ def allowed_for(piece):
     if piece in LAYER_BELOW:
         return (piece,) + LAYER_BELOW[piece]
     lower = ("engine", "platform", "game")
-    if piece == "app/common":
-        return lower + ("app/common",)
-    if piece == "app/bot":
-        return lower + SHARED_APP_PARTS
-    return lower + SHARED_APP_PARTS + (piece,)
+    if piece in SHARED_APP_PARTS:
+        return lower + SHARED_APP_PARTS[piece] + (piece,)
+    return lower + tuple(SHARED_APP_PARTS) + (piece,)
 
 
 def resolve(root, including_file, quote, name):

@@ -1,76 +1,25 @@
 // level_gen: writes the shipped levels (content/Levels/Level1..LevelN and Bonus0..BonusM) and
 // their road meshes (content/Meshes/Levels/<level>/), the same files for the same seed.
 //
-//   level_gen [--seed N] [--content DIR] [--levels N] [--bonus M] [--quiet]
+//   level_gen [--seed N] [--content DIR] [--levels N] [--bonus M] [--quiet] [--help]
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <string_view>
 
+#include "app/common/command_line.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/level_plan.h"
 #include "tools/level_gen/obstacles.h"
+#include "tools/level_gen/options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tools::level_gen;
-
-// The seed the shipped content was made with.
-constexpr uint64_t kShippedSeed = 20261223;
-constexpr int kShippedLevels = 120;
-constexpr int kShippedBonusLevels = 5;
-
-struct Options {
-    uint64_t seed = kShippedSeed;
-    fs::path content = fs::path(GK_SOURCE_DIR) / "content";
-    int levels = kShippedLevels;
-    int bonusLevels = kShippedBonusLevels;
-    bool quiet = false;
-};
-
-[[noreturn]] void Usage(const std::string& problem) {
-    std::cerr << "level_gen: " << problem << "\n"
-              << "usage: level_gen [--seed N] [--content DIR] [--levels N] [--bonus M] [--quiet]\n";
-    std::exit(2);
-}
-
-uint64_t ParseNumber(std::string_view option, const char* text) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (end == text || *end != '\0') Usage(std::string(option) + " needs a whole number, not \"" + text + "\"");
-    return value;
-}
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const auto value = [&]() -> const char* {
-            if (i + 1 >= argc) Usage(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--seed")
-            options.seed = ParseNumber(arg, value());
-        else if (arg == "--content")
-            options.content = value();
-        else if (arg == "--levels")
-            options.levels = static_cast<int>(ParseNumber(arg, value()));
-        else if (arg == "--bonus")
-            options.bonusLevels = static_cast<int>(ParseNumber(arg, value()));
-        else if (arg == "--quiet")
-            options.quiet = true;
-        else
-            Usage("unknown option \"" + std::string(arg) + "\"");
-    }
-    if (options.levels < 1) Usage("--levels must be at least 1");
-    return options;
-}
 
 // Clears what an earlier run wrote, so no level of a longer run is left behind.
 void RemoveEarlierOutput(const fs::path& content) {
@@ -97,7 +46,11 @@ void Write(const Options& options, const LevelPlan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
+    std::string error;
+    const std::optional<Options> parsed = ParseOptions(app::Arguments(argc, argv), error);
+    if (!parsed) return app::Refuse(kProgram, error);
+    if (parsed->help) return app::PrintHelp(HelpText());
+    const Options& options = *parsed;
     try {
         RemoveEarlierOutput(options.content);
         WriteJsonFile(options.content / (std::string(kCylinderMesh) + ".json"), CylinderMesh());

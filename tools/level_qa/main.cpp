@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/headless/autoplay.h"
+#include "app/bot/autoplay.h"
+#include "app/common/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
@@ -18,6 +20,7 @@
 #include "game/world/path_getter.h"
 #include "platform/ads/ad_network.h"
 #include "tools/level_qa/level_report.h"
+#include "tools/level_qa/options.h"
 
 namespace {
 
@@ -29,13 +32,7 @@ constexpr int kBonusLevels = 5;
 constexpr int kBonusIndex = 4;
 constexpr int kFirstGeneratedIndex = 5;
 
-const char* const kUsage = "usage: level_qa [--content DIR] [--out DIR] [--quiet]";
-
-struct Options {
-    std::filesystem::path content = GK_SOURCE_DIR "/content";
-    std::filesystem::path out = GK_SOURCE_DIR "/build/level_qa";
-    bool quiet = false;  // no progress bar
-};
+using level_qa::Options;
 
 struct Level {
     std::string name;
@@ -91,7 +88,7 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
     if (game::LevelManager* catalogue = game::LevelManager::instance.get())
         catalogue->levels.at(static_cast<std::size_t>(level.catalogueIndex)) = level.name;
 
-    headless::Autoplay bot(engine);
+    bot::Autoplay bot(engine);
     bot.SetRestartOnCrash(false);
     double runStart = -1.0;
     bool counted = false;
@@ -127,19 +124,11 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--quiet") {
-            options.quiet = true;
-        } else if ((flag == "--content" || flag == "--out") && i + 1 < argc) {
-            (flag == "--content" ? options.content : options.out) = argv[++i];
-        } else {
-            std::fprintf(stderr, "level_qa: bad option \"%s\"\n%s\n", flag.c_str(), kUsage);
-            return 2;
-        }
-    }
     std::string error;
+    const std::optional<Options> parsed = level_qa::ParseOptions(app::Arguments(argc, argv), error);
+    if (!parsed) return app::Refuse(level_qa::kProgram, error);
+    if (parsed->help) return app::PrintHelp(level_qa::HelpText());
+    const Options& options = *parsed;
     auto settings = engine::Settings::Load(options.content / "settings.json", {}, &error);
     if (!settings) {
         std::fprintf(stderr, "level_qa: %s\n", error.c_str());

@@ -2,7 +2,7 @@
 // checks what a level must hold. One line per problem, naming the level, on stdout; progress on
 // stderr; exit status 1 when anything is wrong.
 //
-//   validate_content [--content DIR] [--obstacles] [LEVEL...]
+//   validate_content [--content DIR] [--obstacles] [--help] [LEVEL...]
 //
 // LEVEL as "Level7" or "Bonus2"; by default every level the catalogue can name and every file in
 // content/Levels. --obstacles lists each obstacle's free phase, for tuning.
@@ -17,11 +17,14 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/common/command_line.h"
 #include "tools/validate_content/level_check.h"
+#include "tools/validate_content/options.h"
 #include "tools/validate_content/template_check.h"
 
 namespace {
@@ -31,30 +34,6 @@ using namespace tools::validate;
 
 // The level catalogue's generated names run through Level1 to this one.
 constexpr int kCatalogueLevels = 120;
-
-struct Options {
-    fs::path content = fs::path(GK_SOURCE_DIR) / "content";
-    std::vector<std::string> levels;
-    bool listObstacles = false;
-};
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--content" && i + 1 < argc) {
-            options.content = argv[++i];
-        } else if (arg == "--obstacles") {
-            options.listObstacles = true;
-        } else if (arg.starts_with("-")) {
-            std::cerr << "usage: validate_content [--content DIR] [--obstacles] [LEVEL...]\n";
-            std::exit(2);
-        } else {
-            options.levels.push_back(arg);
-        }
-    }
-    return options;
-}
 
 // The n of "Leveln", or -1 for another name.
 int LevelNumber(const std::string& name) {
@@ -117,7 +96,11 @@ std::vector<std::string> LevelsToCheck(const Options& options, std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
+    std::string parseError;
+    const std::optional<Options> parsed = ParseOptions(app::Arguments(argc, argv), parseError);
+    if (!parsed) return app::Refuse(kProgram, parseError);
+    if (parsed->help) return app::PrintHelp(HelpText());
+    const Options& options = *parsed;
     const auto started = std::chrono::steady_clock::now();
     const bool terminal = isatty(STDERR_FILENO) != 0;
     std::size_t problemCount = 0;

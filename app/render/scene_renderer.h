@@ -1,0 +1,46 @@
+#pragma once
+// Draws the 3D world as the main camera sees it: every active mesh with its first shared
+// material's colour and texture under the scene's directional light, then the particles as soft
+// dots facing the camera and the trails as ribbons.
+
+#include "app/render/gl/quad_batch.h"
+#include "app/render/gl/shader_program.h"
+#include "app/render/gl/texture.h"
+#include "app/render/mesh_cache.h"
+#include "app/render/texture_cache.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Camera;
+class Engine;
+}  // namespace engine
+
+namespace render {
+
+class SceneRenderer {
+public:
+    SceneRenderer(TextureCache& textures, gl::QuadBatch& batch);
+
+    // Clears to the camera's background (or black without a camera) and draws the world.
+    void Draw(const engine::Engine& engine, engine::Vector2 screenSize);
+
+private:
+    struct View {
+        engine::Matrix4 toClip;
+        engine::Vector3 eye;
+        engine::Vector3 right;
+        engine::Vector3 up;
+    };
+
+    void DrawMeshes(const engine::Engine& engine, const View& view);
+    void DrawParticles(const engine::Engine& engine, const View& view);
+    void DrawTrails(const engine::Engine& engine, const View& view);
+
+    TextureCache& textures_;
+    gl::QuadBatch& batch_;
+    gl::ShaderProgram meshProgram_;
+    gl::Texture dot_;
+    MeshCache meshes_;
+};
+
+}  // namespace render
