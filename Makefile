@@ -15,7 +15,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./scripts/run-game
+	BUILD=$(BUILD) ./scripts/run-game
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 
 namespace {

@@ -1,74 +1,404 @@
-// The main scene on the biggest shipped level: building it, and one riding frame.
+// The main scene on a level: building it, and riding it. Every case names the level it built and
+// fails rather than give the figure of something else: a level other than the one asked for, or a
+// timed frame in which the skater was not riding.
+//
+// Levels: the biggest shipped one, and one four times its length and obstacles made here with the
+// level generator's pieces, to show how the cost grows with the level.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/bot/autoplay.h"
+#include "app/headless/player.h"
+#include "app/headless/script.h"
+#include "engine/content/preferences.h"
+#include "engine/content/settings.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
+#include "game/world/path_getter.h"
+#include "platform/ads/ad_network.h"
+#include "tools/level_gen/json_out.h"
+#include "tools/level_gen/level_builder.h"
+#include "tools/level_gen/level_plan.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+// Every allocation of this thread, so that those of a frame can be counted (the stand-in SDKs'
+// worker threads allocate on their own time).
+thread_local uint64_t allocations = 0;
 
-engine::EngineConfig BenchConfig() {
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    ++allocations;
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a whole number of alignments.
+    if (void* p = std::aligned_alloc(align, (size + align) / align * align)) return p;
+    throw std::bad_alloc();
+}
+
+// These are the replacements: they free what the ones above took from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The catalogue entry every level here is played in.
+constexpr const char* kSlot = "Level120";
+// A bot that has not finished the ride by then never will.
+constexpr int64_t kMaxRideFrames = 60 * 60 * 10;
+constexpr int kLengthFactor = 4;
+// Frames of a ride after which its lists have grown to what the ride needs: a trail's samples,
+// the physics step's pairs, the SDK stand-ins' one-time checks.
+constexpr int64_t kWarmUpFrames = 60 * 10;
+constexpr uint64_t kLongLevelSeed = 20261223;
+
+struct LevelSpec {
+    std::string name;  // the template under Levels/
+    fs::path content;
+};
+
+const LevelSpec& Level120() {
+    static const LevelSpec level{"Level120", GK_SOURCE_DIR "/content"};
+    return level;
+}
+
+// A copy of the content with one more level: Level120's plan drawn four times as long, with four
+// times as many obstacles. Removed when the program ends.
+class LongLevelContent {
+public:
+    LongLevelContent() {
+        dir_ = fs::temp_directory_path() / ("gravelkid-bench-" + std::to_string(::getpid()));
+        try {
+            fs::remove_all(dir_);
+            fs::copy(Level120().content, dir_, fs::copy_options::recursive);
+            tools::level_gen::LevelPlan plan = tools::level_gen::PlanLevel(120, 120, kLongLevelSeed);
+            plan.name = "LevelLong";
+            plan.length *= kLengthFactor;
+            plan.obstacleCount *= kLengthFactor;
+            const tools::level_gen::BuiltLevel built = tools::level_gen::BuildLevel(plan, kLongLevelSeed);
+            tools::level_gen::WriteJsonFile(dir_ / "Levels" / (plan.name + ".json"), built.level);
+            for (const auto& [path, mesh] : built.meshes)
+                tools::level_gen::WriteJsonFile(dir_ / (path + ".json"), mesh);
+            level_ = LevelSpec{plan.name, dir_};
+        } catch (const std::exception& e) {
+            problem_ = std::string("the long level cannot be made: ") + e.what();
+        }
+    }
+    ~LongLevelContent() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    LongLevelContent(const LongLevelContent&) = delete;
+    LongLevelContent& operator=(const LongLevelContent&) = delete;
+
+    [[nodiscard]] const LevelSpec& level() const { return level_; }
+    [[nodiscard]] const std::string& problem() const { return problem_; }
+
+private:
+    fs::path dir_;
+    LevelSpec level_;
+    std::string problem_;
+};
+
+const LongLevelContent& LongLevel() {
+    static const LongLevelContent content;
+    return content;
+}
+
+engine::EngineConfig ConfigFor(const LevelSpec& level) {
     engine::EngineConfig config;
-    config.contentDir = GK_SOURCE_DIR "/content";
+    config.contentDir = level.content;
     config.settings.Set("mainScene", "Main");
     return config;
 }
 
-// The catalogue index of Level120, whatever names the scene puts first.
-int32_t IndexOfLevel120(engine::Engine& engine) {
-    const auto& levels = game::LevelManager::instance->levels;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i] == "Level120") return static_cast<int32_t>(i);
-    engine::Log::Error("bench_level: no Level120 in the catalogue");
-    engine.Quit();
-    return 0;
+// Puts the level's template in the catalogue slot, after every load of the main scene (the
+// catalogue is part of it). The slot's index, or nothing when the catalogue has no such slot.
+std::optional<int32_t> PutInSlot(const LevelSpec& level) {
+    game::LevelManager* catalogue = game::LevelManager::instance.get();
+    if (!catalogue) return std::nullopt;
+    for (std::size_t i = 0; i < catalogue->levels.size(); ++i)
+        if (catalogue->levels[i] == kSlot || catalogue->levels[i] == level.name) {
+            catalogue->levels[i] = level.name;
+            return static_cast<int32_t>(i);
+        }
+    return std::nullopt;
 }
 
-// Loads the main scene on Level120 and ticks until the level is built.
-void BuildLevel120(engine::Engine& engine) {
-    engine.LoadSceneNow("Main");
-    engine.preferences().SetInt("CurrentLevel", IndexOfLevel120(engine));
-    engine.ReloadScene();
-    engine.Tick(kFrame);  // the reload happens at the end of this frame
-    engine.Tick(kFrame);  // the level flow builds the level in its start step
+// Empty when the scene has built the level asked for; otherwise what it did instead.
+std::string CheckBuilt(const LevelSpec& level) {
+    const game::GameController* game = game::GameController::instance.get();
+    const game::LevelManager* catalogue = game::LevelManager::instance.get();
+    if (!game || !catalogue || !game->levelBuilt()) return "no level was built (asked for " + level.name + ")";
+    const std::string built = catalogue->LevelName(game->currentLevel);
+    if (built != level.name) return "built " + built + " instead of " + level.name;
+    return {};
 }
 
-void BM_BuildLevel120(benchmark::State& state) {
-    engine::LogCapture quiet;
-    engine::Engine engine(BenchConfig());
-    BuildLevel120(engine);  // warms the template cache, as every later attempt finds it
-    for (auto _ : state) {
-        engine.ReloadScene();
-        engine.Tick(kFrame);
-        engine.Tick(kFrame);
-        benchmark::DoNotOptimize(game::GameController::instance.get());
+// A fresh engine on the main scene with the level built, as a new player who has given consent
+// meets it: a new preference store, content read afresh, the first frame played. Null, with the
+// reason, on failure.
+std::unique_ptr<engine::Engine> OpenLevel(const LevelSpec& level, std::string& problem) {
+    auto engine = std::make_unique<engine::Engine>(ConfigFor(level));
+    engine->preferences().SetInt("result_gdpr", 1);
+    platform::ads::AdNetwork::For(*engine).SetAutoMode(true);
+    if (!engine->LoadSceneNow("Main")) {
+        problem = "the main scene does not load";
+        return nullptr;
     }
-    if (!game::GameController::instance || !game::GameController::instance->levelBuilt())
-        state.SkipWithError("Level120 was not built");
+    const std::optional<int32_t> slot = PutInSlot(level);
+    if (!slot || !game::DataManager::instance) {
+        problem = std::string("the main scene has no catalogue entry ") + kSlot + " or no DataManager";
+        return nullptr;
+    }
+    game::DataManager::instance->SetLevelForDebug(*slot);
+    engine->Tick(kFrame);  // the level flow builds the level in its start step
+    problem = CheckBuilt(level);
+    if (!problem.empty()) return nullptr;
+    return engine;
 }
-BENCHMARK(BM_BuildLevel120)->Unit(benchmark::kMillisecond);
 
-void BM_RidingFrameOnLevel120(benchmark::State& state) {
+// A ride of the level as the autoplay bot rides it, written down once per level: its input as a
+// script, and which frames the skater rides through from start to end.
+struct Recording {
+    std::vector<headless::ScriptEvent> input;
+    std::vector<bool> riding;  // by frame number
+    int64_t lastRidingFrame = 0;
+    std::string problem;
+};
+
+bool Riding(const game::PlayerController* player) { return player && player->isMoving; }
+
+Recording RecordRide(const LevelSpec& level) {
+    Recording recording;
+    std::unique_ptr<engine::Engine> engine = OpenLevel(level, recording.problem);
+    if (!engine) return recording;
+    std::stringstream script;
+    bot::Autoplay bot(*engine, &script);
+    bot.SetRestartOnCrash(false);
+    const game::PlayerController* player = game::PlayerController::instance.get();
+    recording.riding.assign(static_cast<std::size_t>(engine->time().frameCount) + 1, false);
+    while (engine->time().frameCount < kMaxRideFrames && !player->isMoveToTarget && !player->isCollided) {
+        bot.Step();
+        const bool before = Riding(player);
+        engine->Tick(kFrame);
+        const bool through = before && Riding(player);
+        recording.riding.push_back(through);
+        if (through) recording.lastRidingFrame = engine->time().frameCount;
+    }
+    if (!player->isMoveToTarget) recording.problem = "the bot did not reach the finish line of " + level.name;
+    if (recording.lastRidingFrame == 0) recording.problem = "the bot never rode " + level.name;
+    std::optional<headless::ScriptError> error;
+    recording.input = headless::ParseScript(script, error);
+    if (error) recording.problem = "the recorded input does not parse: " + error->message;
+    return recording;
+}
+
+const Recording& RecordingOf(const LevelSpec& level) {
+    static std::map<std::string, Recording> recordings;
+    auto found = recordings.find(level.name);
+    if (found == recordings.end()) found = recordings.emplace(level.name, RecordRide(level)).first;
+    return found->second;
+}
+
+// The recorded ride played again on a fresh engine: the same input gives the same ride.
+class Ride {
+public:
+    Ride(const LevelSpec& level, const Recording& recording) : recording_(recording) {
+        engine_ = OpenLevel(level, problem_);
+        if (!engine_) return;
+        script_.emplace(*engine_, recording.input);
+        player_ = game::PlayerController::instance.get();
+    }
+
+    [[nodiscard]] const std::string& problem() const { return problem_; }
+    [[nodiscard]] engine::Engine& engine() { return *engine_; }
+    [[nodiscard]] bool skaterRiding() const { return Riding(player_); }
+    [[nodiscard]] bool warmedUp() const { return engine_->time().frameCount > kWarmUpFrames; }
+
+    // Plays the frames up to the next one the skater rides through; false when none is left.
+    bool ToNextRidingFrame() {
+        while (engine_ && NextFrame() <= recording_.lastRidingFrame) {
+            if (recording_.riding[static_cast<std::size_t>(NextFrame())] && skaterRiding()) return true;
+            Frame();
+        }
+        return false;
+    }
+    [[nodiscard]] bool AtRidingFrame() const {
+        return NextFrame() <= recording_.lastRidingFrame && recording_.riding[static_cast<std::size_t>(NextFrame())] &&
+               skaterRiding();
+    }
+    // One frame: the input due, then the tick.
+    void Frame() {
+        script_->ApplyDue();
+        engine_->Tick(kFrame);
+    }
+
+private:
+    [[nodiscard]] int64_t NextFrame() const { return engine_->time().frameCount + 1; }
+
+    const Recording& recording_;
+    std::string problem_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::optional<headless::ScriptPlayer> script_;
+    const game::PlayerController* player_ = nullptr;
+};
+
+int CountColliders(engine::Engine& engine) {
+    return static_cast<int>(engine.FindObjectsOfType<engine::Collider>().size());
+}
+
+int CountPathVertices() {
+    const game::PathGetter* getter = game::PathGetter::instance.get();
+    return getter && getter->mainPath ? static_cast<int>(getter->mainPath->NumPoints()) : 0;
+}
+
+const LevelSpec* LevelOrSkip(benchmark::State& state, bool longLevel) {
+    if (!longLevel) return &Level120();
+    if (!LongLevel().problem().empty()) {
+        state.SkipWithError(LongLevel().problem().c_str());
+        return nullptr;
+    }
+    return &LongLevel().level();
+}
+
+// One frame of the main scene with the skater riding, the finger held: the bot's recorded ride
+// is replayed, and only the frames he rides through are timed. A ride that is over starts
+// again on a fresh engine, outside the timing.
+void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     engine::LogCapture quiet;
-    engine::Engine engine(BenchConfig());
-    BuildLevel120(engine);
-    auto& pointer = engine.eventSystem();
-    pointer.PointerDown(0, pointer.screenSize() * 0.5f);  // starts the run
-    pointer.PointerUp(0, pointer.screenSize() * 0.5f);
-    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
-    pointer.PointerDown(0, pointer.screenSize() * 0.5f);  // rides
-    engine.Tick(kFrame);
-    if (!game::PlayerController::instance || !game::PlayerController::instance->isMoving) {
-        state.SkipWithError("the skater is not riding");
+    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    if (!level) return;
+    state.SetLabel(level->name);
+    const Recording& recording = RecordingOf(*level);
+    if (!recording.problem.empty()) {
+        state.SkipWithError(recording.problem.c_str());
         return;
     }
-    for (auto _ : state) engine.Tick(kFrame);
+    std::unique_ptr<Ride> ride;
+    uint64_t frameAllocations = 0;
+    uint64_t steadyAllocations = 0;
+    uint64_t steadyFrames = 0;
+    int colliders = 0;
+    int vertices = 0;
+    for (auto _ : state) {
+        if (!ride || !ride->AtRidingFrame()) {
+            state.PauseTiming();
+            while (!ride || !ride->ToNextRidingFrame()) {
+                ride.reset();  // one engine at a time, as the game's singletons want
+                ride = std::make_unique<Ride>(*level, recording);
+                if (!ride->problem().empty()) break;
+                colliders = CountColliders(ride->engine());
+                vertices = CountPathVertices();
+            }
+            state.ResumeTiming();
+            if (!ride->problem().empty()) {
+                state.SkipWithError(ride->problem().c_str());
+                break;
+            }
+        }
+        const uint64_t before = allocations;
+        ride->Frame();
+        frameAllocations += allocations - before;
+        if (ride->warmedUp()) {
+            steadyAllocations += allocations - before;
+            ++steadyFrames;
+        }
+        if (!ride->skaterRiding()) {
+            state.SkipWithError("the skater stopped riding in a timed frame: the replayed ride went another way");
+            break;
+        }
+    }
+    state.counters["colliders"] = colliders;
+    state.counters["path_vertices"] = vertices;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
+    // Past each ride's first ten seconds.
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
 }
-BENCHMARK(BM_RidingFrameOnLevel120)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RidingFrame, Level120, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RidingFrame, LevelLong, true)->Unit(benchmark::kMicrosecond);
+
+// Building the level again on the same engine, as the next attempt does: the scene reloads and
+// the level flow builds the level from templates already read.
+void BM_BuildLevelWarm(benchmark::State& state, bool longLevel) {
+    engine::LogCapture quiet;
+    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    if (!level) return;
+    state.SetLabel(level->name);
+    std::string problem;
+    std::unique_ptr<engine::Engine> engine = OpenLevel(*level, problem);
+    for (auto _ : state) {
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        engine->ReloadScene();
+        engine->Tick(kFrame);  // the reload happens at the end of this frame
+        state.PauseTiming();
+        PutInSlot(*level);
+        state.ResumeTiming();
+        engine->Tick(kFrame);  // the level flow builds the level in its start step
+        state.PauseTiming();
+        problem = CheckBuilt(*level);
+        state.ResumeTiming();
+    }
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
+}
+BENCHMARK_CAPTURE(BM_BuildLevelWarm, Level120, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildLevelWarm, LevelLong, true)->Unit(benchmark::kMillisecond);
+
+// Building the level on a fresh engine, as at start-up: every file the scene and the level need
+// is read and checked.
+void BM_BuildLevelFresh(benchmark::State& state, bool longLevel) {
+    engine::LogCapture quiet;
+    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    if (!level) return;
+    state.SetLabel(level->name);
+    std::string problem;
+    for (auto _ : state) {
+        std::unique_ptr<engine::Engine> engine = OpenLevel(*level, problem);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_BuildLevelFresh, Level120, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildLevelFresh, LevelLong, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "app/common/content_dir.h"
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_config.h"
 
 namespace app {
 

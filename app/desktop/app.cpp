@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/time.h"
 
 namespace desktop {
 namespace {
@@ -78,7 +79,8 @@ void App::Frame(float dt) {
 }
 
 bool App::TakeDueShots(engine::Vector2 size) {
-    while (shotsTaken_ < options_.shots.size() && engine_.time().elapsed + 1e-9 >= options_.shots[shotsTaken_].at) {
+    while (shotsTaken_ < options_.shots.size() &&
+           engine::IsDue(engine_.time().elapsed, options_.shots[shotsTaken_].at)) {
         const Shot& shot = options_.shots[shotsTaken_++];
         std::string error;
         if (!SaveScreenshot(shot.file, static_cast<int>(size.x), static_cast<int>(size.y), error)) {

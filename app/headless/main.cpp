@@ -1,4 +1,4 @@
-// gravelkid-headless: the game with no window, driven by a timed script (see README.md).
+// gravelkid-headless: the game with no window, driven by a timed script or the bot (see README.md).
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -12,7 +12,9 @@
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "platform/ads/ad_network.h"
 
 namespace {
@@ -68,12 +70,19 @@ int main(int argc, char** argv) {
     }
     std::optional<bot::Autoplay> bot;
     if (options->autoplay) bot.emplace(engine, record.is_open() ? &record : nullptr);
+    int levelsFinished = 0;
+    if (bot && options->levels > 0)
+        bot->OnLevelFinished([&](const bot::LevelFinish& finish) {
+            std::printf("Level %d finished: %.1f s, %d coins\n", finish.level, finish.seconds, finish.coins);
+            std::fflush(stdout);
+            ++levelsFinished;
+        });
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && engine.time().elapsed + 1e-9 < options->until) {
+    while (!engine.quitRequested() && !engine::IsDue(engine.time().elapsed, options->until)) {
         if (!player.ApplyDue()) return 2;
         if (bot) bot->Step();
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || (options->levels > 0 && levelsFinished >= options->levels)) break;
         engine.Tick(dt);
         if (options->realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(engine.time().elapsed));

@@ -22,10 +22,13 @@ void Declare(app::CommandLine& line, Options& o) {
     line.Flag("--realtime", o.realtime, "keep game time with the wall clock");
     line.Flag("--autoplay", o.autoplay, "the bot plays (after the script's events)");
     line.Text("--record", o.record, "FILE", "write what the bot did as a script (with --autoplay)");
+    line.Number("--levels", o.levels, [](int n) { return n >= 1; }, "a count of levels, 1 or more", "N",
+                "end once the bot has finished N levels, printing a line for each (with --autoplay)");
 }
 
 bool Check(app::CommandLine&, Options& o, std::string& error) {
     if (!o.record.empty() && !o.autoplay) error = "--record needs --autoplay";
+    else if (o.levels > 0 && !o.autoplay) error = "--levels needs --autoplay";
     return error.empty();
 }
 

@@ -21,6 +21,7 @@ struct Options : app::LaunchOptions {
     bool adsAuto = false;   // every shown ad runs its length and closes by itself
     bool autoplay = false;  // the bot plays (after the script's events, if any)
     std::string record;     // where the bot writes its input as a script; empty for nowhere
+    int levels = 0;         // with autoplay: end once the bot has finished this many, a line for each; 0: no end
     bool realtime = false;  // keep game time with the wall clock (for peers on the network)
     bool help = false;
 

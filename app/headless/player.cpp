@@ -6,6 +6,7 @@
 #include "app/headless/targets.h"
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -45,8 +46,8 @@ ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptEvent> even
     : engine_(engine), events_(std::move(events)) {}
 
 bool ScriptPlayer::ApplyDue() {
-    // The same slack as the engine's timers, so "0.4 press" lands on frame 24 at 1/60 s.
-    while (next_ < events_.size() && events_[next_].time <= engine_.time().elapsed + 1e-6)
+    // By the engine's game-time rule, so "0.4 press" lands on frame 24 at 1/60 s.
+    while (next_ < events_.size() && engine::IsDue(engine_.time().elapsed, events_[next_].time))
         if (!Apply(events_[next_++])) return false;
     return true;
 }

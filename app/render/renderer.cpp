@@ -12,6 +12,9 @@ void Renderer::Draw(engine::Engine& engine, const AdOverlay& overlay, engine::Ve
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     scene_.Draw(engine, size);
+    ui_.SetModelViewDrawer([this, &engine](const engine::ModelViewport& view, const engine::Rect& rect) {
+        scene_.DrawModelView(engine, view, rect);
+    });
     ui_.Draw(engine, size);
     overlay.Draw(ui_, size);
 }

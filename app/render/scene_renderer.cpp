@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_viewport.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 
@@ -104,13 +105,45 @@ void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSiz
 }
 
 void SceneRenderer::DrawMeshes(const engine::Engine& engine, const View& view) {
+    std::vector<const engine::MeshRenderer*> world;
+    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>())
+        if (!engine::ModelViewport::Holding(renderer->gameObject())) world.push_back(renderer);
+    DrawMeshList(engine, world, view.toClip, view.eye, engine::Matrix4(1.0f));
+}
+
+void SceneRenderer::DrawModelView(const engine::Engine& engine, const engine::ModelViewport& viewport,
+                                  const engine::Rect& screenRect) {
+    if (screenRect.width < 1.0f || screenRect.height < 1.0f) return;
+    std::vector<const engine::MeshRenderer*> shown;
+    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>())
+        if (engine::ModelViewport::Holding(renderer->gameObject()) == &viewport) shown.push_back(renderer);
+    GLint screen[4];
+    glGetIntegerv(GL_VIEWPORT, screen);
+    const auto x = static_cast<GLint>(screenRect.x), y = static_cast<GLint>(screenRect.y);
+    const auto w = static_cast<GLsizei>(screenRect.width), h = static_cast<GLsizei>(screenRect.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The viewport's objects are drawn in its element's own space, wherever the element stands.
+    const engine::Matrix4 toElement = glm::inverse(viewport.transform().localToWorldMatrix());
+    DrawMeshList(engine, shown, viewport.ViewProjection(screenRect.width / screenRect.height), viewport.eye, toElement);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(screen[0], screen[1], screen[2], screen[3]);
+}
+
+void SceneRenderer::DrawMeshList(const engine::Engine& engine, const std::vector<const engine::MeshRenderer*>& renderers,
+                                 const engine::Matrix4& toClip, engine::Vector3 eye, const engine::Matrix4& toSpace) {
     std::vector<MeshDraw> opaque, transparent;
-    for (const engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>()) {
+    for (const engine::MeshRenderer* renderer : renderers) {
         const auto* filter = renderer->GetComponent<engine::MeshFilter>();
         if (!filter || !filter->sharedMesh) continue;
         const auto material = renderer->sharedMaterial();
-        const engine::Matrix4 model = renderer->transform().localToWorldMatrix();
-        const float distance = glm::distance(view.eye, engine::Vector3(model[3]));
+        const engine::Matrix4 model = toSpace * renderer->transform().localToWorldMatrix();
+        const float distance = glm::distance(eye, engine::Vector3(model[3]));
         MeshDraw draw{filter->sharedMesh.get(), material.get(), model, distance};
         (material && material->color.a < 0.999f ? transparent : opaque).push_back(draw);
     }
@@ -119,7 +152,7 @@ void SceneRenderer::DrawMeshes(const engine::Engine& engine, const View& view) {
 
     const engine::Light* light = engine.FindObjectOfType<engine::Light>();
     meshProgram_.Use();
-    meshProgram_.Set("toClip", view.toClip);
+    meshProgram_.Set("toClip", toClip);
     meshProgram_.Set("picture", 0);
     meshProgram_.Set("toLight", light ? -light->direction() : glm::normalize(engine::Vector3{0.3f, 1.0f, -0.4f}));
     const engine::Color lightColor = light ? light->color : engine::Color{};

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the 3D world as the main camera sees it: every active mesh with its first shared
 // material's colour and texture under the scene's directional light, then the particles as soft
-// dots facing the camera and the trails as ribbons.
+// dots facing the camera and the trails as ribbons. Meshes below a ModelViewport are left out of
+// the world and drawn by DrawModelView into their interface element.
+
+#include <vector>
 
 #include "app/render/gl/quad_batch.h"
 #include "app/render/gl/shader_program.h"
@@ -9,10 +12,13 @@
 #include "app/render/mesh_cache.h"
 #include "app/render/texture_cache.h"
 #include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 class Camera;
 class Engine;
+class MeshRenderer;
+class ModelViewport;
 }  // namespace engine
 
 namespace render {
@@ -23,6 +29,9 @@ public:
 
     // Clears to the camera's background (or black without a camera) and draws the world.
     void Draw(const engine::Engine& engine, engine::Vector2 screenSize);
+    // The viewport's meshes, in its screen rectangle (pixels), over whatever is drawn there.
+    void DrawModelView(const engine::Engine& engine, const engine::ModelViewport& viewport,
+                       const engine::Rect& screenRect);
 
 private:
     struct View {
@@ -33,6 +42,9 @@ private:
     };
 
     void DrawMeshes(const engine::Engine& engine, const View& view);
+    // `toSpace` takes world positions into the space `toClip` starts from.
+    void DrawMeshList(const engine::Engine& engine, const std::vector<const engine::MeshRenderer*>& renderers,
+                      const engine::Matrix4& toClip, engine::Vector3 eye, const engine::Matrix4& toSpace);
     void DrawParticles(const engine::Engine& engine, const View& view);
     void DrawTrails(const engine::Engine& engine, const View& view);
 

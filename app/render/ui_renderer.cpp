@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/core/engine.h"
 #include "engine/ui/input_field.h"
+#include "engine/render/model_viewport.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -84,6 +85,7 @@ void UiRenderer::DrawObject(const engine::GameObject& object, bool layerRoot) {
         if (!component->isActiveAndEnabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) DrawImage(*image);
         else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) DrawText(*text);
+        else if (const auto* view = dynamic_cast<const engine::ModelViewport*>(component.get())) DrawModelView(*view);
     }
     for (const auto& child : object.transform().children()) DrawObject(*child, false);
 }
@@ -104,6 +106,14 @@ void UiRenderer::DrawImage(const engine::Image& image) {
         color.b *= kHeldShade;
     }
     DrawTexture(picture, drawn, {0.0f, 0.0f, uRight, 1.0f}, color);
+}
+
+void UiRenderer::DrawModelView(const engine::ModelViewport& view) {
+    const auto* rect = view.GetComponent<engine::RectTransform>();
+    if (!rect || !drawModelView_) return;
+    End();
+    drawModelView_(view, rect->ScreenRect(screenSize_));
+    Begin(screenSize_);
 }
 
 void UiRenderer::DrawText(const engine::Text& text) {

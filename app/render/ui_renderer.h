@@ -3,7 +3,9 @@
 // them (by sorting order, each canvas depth first), so what a press reaches is what lies on top:
 // images with their sprite, colour, opacity and fill, and texts with their size, colour and
 // alignment. A held button shows darker, and a focused input field a blinking caret after its text.
+// An element with a ModelViewport has its 3D view drawn in its place by the drawer it is given.
 
+#include <functional>
 #include <unordered_set>
 
 #include "app/render/gl/quad_batch.h"
@@ -17,6 +19,7 @@ class Engine;
 class EventSystem;
 class GameObject;
 class Image;
+class ModelViewport;
 class Text;
 }  // namespace engine
 
@@ -25,6 +28,9 @@ namespace render {
 class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, TextCache& texts, gl::QuadBatch& batch);
+
+    using ModelViewDrawer = std::function<void(const engine::ModelViewport&, const engine::Rect& screenRect)>;
+    void SetModelViewDrawer(ModelViewDrawer drawer) { drawModelView_ = std::move(drawer); }
 
     void Draw(engine::Engine& engine, engine::Vector2 screenSize);
 
@@ -38,6 +44,7 @@ private:
     void DrawObject(const engine::GameObject& object, bool layerRoot);
     void DrawImage(const engine::Image& image);
     void DrawText(const engine::Text& text);
+    void DrawModelView(const engine::ModelViewport& view);
     // `vertical`: 0 puts the text at the bottom of the area, 0.5 in the middle, 1 at the top.
     void DrawLabel(const engine::Rect& area, const std::string& text, int pixelSize, TextAlign align, float vertical,
                    engine::Color color);
@@ -50,6 +57,7 @@ private:
     const engine::EventSystem* events_ = nullptr;
     std::unordered_set<const engine::Text*> caretTexts_;
     bool caretShown_ = false;
+    ModelViewDrawer drawModelView_;
 };
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include "engine/content/field_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -43,13 +44,6 @@ private:
         return ReadField(j["scale"], out, ctx);
     }
 };
-
-namespace {
-
-// As the engine's timers: float frame times add up to a blend's length without falling short.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
 
 void StateScale::Describe(TypeBuilder<StateScale>& b) {
     b.Field("poses", &StateScale::poses).Field("blendTime", &StateScale::blendTime);
@@ -89,7 +83,7 @@ void StateScale::LateUpdate() {
     if (!blending_) return;
     // The frame that saw the change counts, so the move shows at once.
     elapsed_ += engine().time().deltaTime;
-    if (elapsed_ + kTimeSlack >= duration_) {
+    if (IsDue(elapsed_, duration_)) {
         transform().SetLocalScale(to_);
         blending_ = false;
         return;

@@ -6,14 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
-namespace {
-
-// Same slack as the engine's timers: a 0.5 s clip started at 0.1 s has ended in the frame at 0.6 s.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
 
 // --- SilentAudioBackend ---
 
@@ -31,11 +26,11 @@ void SilentAudioBackend::Stop(VoiceId voice) { endTimes_.erase(voice); }
 
 bool SilentAudioBackend::IsPlaying(VoiceId voice) const {
     auto it = endTimes_.find(voice);
-    return it != endTimes_.end() && clock_.elapsed + kTimeSlack < it->second;
+    return it != endTimes_.end() && !IsDue(clock_.elapsed, it->second);
 }
 
 void SilentAudioBackend::ForgetFinished() {
-    std::erase_if(endTimes_, [this](const auto& entry) { return clock_.elapsed + kTimeSlack >= entry.second; });
+    std::erase_if(endTimes_, [this](const auto& entry) { return IsDue(clock_.elapsed, entry.second); });
 }
 
 // --- AudioSource ---

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/anim/animation_clip.h"
 #include "engine/content/asset_headers.h"
 #include "engine/render/builtin_meshes.h"
 #include "engine/content/field_codec.h"
@@ -349,6 +350,26 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
     clip->file = relativeFile;
     clip->length = *length;
     return audioClips_[key] = clip;
+}
+
+std::shared_ptr<const AnimationClip> Resources::LoadAnimationClip(std::string_view path) {
+    const std::string key(path);
+    if (auto it = animationClips_.find(key); it != animationClips_.end()) return it->second;
+    if (!IsResourcePath(key)) {
+        FailLoad("animation clip", key, "not a resource path");
+        return nullptr;
+    }
+    const std::string relativeFile = key + ".json";
+    std::optional<json> document = ReadJsonFile("animation clip", key, relativeFile);
+    if (!document) return nullptr;
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    std::shared_ptr<AnimationClip> clip = ReadAnimationClip(*document, ctx);
+    if (!clip) {
+        FailLoad("animation clip", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+        return nullptr;
+    }
+    clip->name = BaseName(key);
+    return animationClips_[key] = clip;
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ class Texture2D;
 class Sprite;
 class Mesh;
 class AudioClip;
+class AnimationClip;
 
 // A template of objects, ready to be instantiated any number of times.
 class Prefab {
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] std::shared_ptr<Mesh> LoadMesh(std::string_view path);
     // A .wav file (its length is read from the header).
     [[nodiscard]] std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
+    // A .json file {"length": ..., "loop": ..., "curves": [...]} (engine/anim/animation_clip.h).
+    [[nodiscard]] std::shared_ptr<const AnimationClip> LoadAnimationClip(std::string_view path);
 
     // Builds the scene's objects as roots of the engine, all their creation steps after all their
     // fields are set; false after error lines, with nothing built.
@@ -101,6 +104,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
     std::unordered_map<std::string, std::shared_ptr<Mesh>> meshes_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> audioClips_;
+    std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> animationClips_;
 };
 
 }  // namespace engine

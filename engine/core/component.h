@@ -2,6 +2,7 @@
 // Base of every behaviour. All callbacks are optional; the engine calls them in the frame order
 // written at the top of engine.cpp.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,11 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The do-nothing versions of the frame steps note that the component's type lacks the step,
+    // so that the frame loop stops calling it.
+    virtual void Update() { lackedSteps_ |= kLacksUpdate; }
+    virtual void FixedUpdate() { lackedSteps_ |= kLacksFixedUpdate; }
+    virtual void LateUpdate() { lackedSteps_ |= kLacksLateUpdate; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnPointerDown(const PointerEventData& /*event*/) {}
     virtual void OnPointerUp(const PointerEventData& /*event*/) {}
@@ -64,6 +67,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool objectActive_ = false;  // a copy of the object's activeInHierarchy
+    enum : uint8_t { kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4 };
+    uint8_t lackedSteps_ = 0;
     GameObject* gameObject_ = nullptr;
 };
 

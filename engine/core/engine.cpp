@@ -6,7 +6,7 @@
 //   4. Update
 //   5. delayed calls that are due
 //   6. routine resumptions
-//   7. tweens
+//   7. the frame hooks of the layers above (tweens, the SDK stand-ins' updates)
 //   8. LateUpdate
 //   9. end of frame: deferred destroys, the preference commit, then a requested scene load
 #include "engine/core/engine.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "engine/content/preferences.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/gizmos.h"
 #include "engine/core/log.h"
@@ -22,13 +23,6 @@
 #include "engine/content/type_registry.h"
 
 namespace engine {
-namespace {
-
-// Timers compare game time with this slack so that 24 frames of 1/60 s make 0.4 s exactly.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       preferences_(std::make_unique<Preferences>(config_.prefsFile)),
@@ -43,12 +37,15 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     // The services' worker threads post to the main-thread queue, so they go first, after the
-    // phases that call into them.
-    tweenPhases_.clear();
+    // frame hooks that call into them.
+    frameHooks_.clear();
     services_.clear();
     for (auto& slot : routines_) slot.handle.destroy();
     routines_.clear();
     live_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     startQueue_.clear();
     roots_.clear();
 }
@@ -65,6 +62,20 @@ void Engine::ForEachLive(F&& f) {
     }
 }
 
+template <class F>
+void Engine::ForEachStepping(std::vector<Component*>& steppers, uint8_t lacks, F&& f) {
+    InCallbacks scope(*this);
+    bool anyLacking = false;
+    for (std::size_t i = 0; i < steppers.size(); ++i) {
+        Component* c = steppers[i];
+        if (i + 16 < steppers.size()) __builtin_prefetch(steppers[i + 16]);
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        f(*c);
+        anyLacking = anyLacking || (c->lackedSteps_ & lacks);
+    }
+    if (anyLacking) std::erase_if(steppers, [lacks](Component* c) { return c->lackedSteps_ & lacks; });
+}
+
 void Engine::Tick(float dt) {
     InCallbacks scope(*this);
     ++time_.frameCount;
@@ -77,11 +88,11 @@ void Engine::Tick(float dt) {
     time_.deltaTime = dt;
     DrainMainThreadQueue();
     eventSystem_->ProcessPointerEvents();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachStepping(updaters_, Component::kLacksUpdate, [](Component& c) { c.Update(); });
     RunInvokes();
     RunRoutines();
-    for (auto& phase : tweenPhases_) phase();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    for (auto& hook : frameHooks_) hook();
+    ForEachStepping(lateUpdaters_, Component::kLacksLateUpdate, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
 }
 
@@ -112,10 +123,10 @@ void Engine::RunStartPhase() {
 
 void Engine::RunFixedSteps(float dt) {
     fixedAccumulator_ += dt;
-    while (fixedAccumulator_ + kTimeSlack >= Time::kFixedDeltaTime) {
+    while (IsDue(fixedAccumulator_, Time::kFixedDeltaTime)) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         time_.deltaTime = Time::kFixedDeltaTime;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachStepping(fixedUpdaters_, Component::kLacksFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         physics_->Step(Time::kFixedDeltaTime);
     }
 }
@@ -123,11 +134,11 @@ void Engine::RunFixedSteps(float dt) {
 void Engine::RunInvokes() {
     if (invokes_.empty()) return;
     std::vector<PendingInvoke> due;
-    auto isDue = [this](const PendingInvoke& p) { return p.due <= time_.elapsed + kTimeSlack; };
+    auto dueNow = [this](const PendingInvoke& p) { return IsDue(time_.elapsed, p.due); };
     for (auto& p : invokes_)
-        if (isDue(p)) due.push_back(p);
+        if (dueNow(p)) due.push_back(p);
     if (due.empty()) return;
-    std::erase_if(invokes_, isDue);
+    std::erase_if(invokes_, dueNow);
     std::sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -151,7 +162,7 @@ void Engine::RunRoutines() {
         if (slot.cancelled) continue;
         auto& promise = slot.handle.promise();
         if (time_.frameCount < promise.resumeFrame) continue;
-        if (time_.elapsed + kTimeSlack < promise.resumeTime) continue;
+        if (!IsDue(time_.elapsed, promise.resumeTime)) continue;
         Routine::Handle h = slot.handle;
         h.resume();
         if (h.done()) routines_[i].cancelled = true;
@@ -201,7 +212,7 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
     audio_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>(time_);
 }
 
-void Engine::AddTweenPhase(std::function<void()> phase) { tweenPhases_.push_back(std::move(phase)); }
+void Engine::AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
 // --- objects ---
 
@@ -256,6 +267,7 @@ void Engine::Awaken(Component& component) {
     InCallbacks scope(*this);
     component.awoken_ = true;
     live_.push_back(&component);
+    for (auto* steppers : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) steppers->push_back(&component);
     component.startQueued_ = true;
     startQueue_.push_back(&component);
     component.Awake();
@@ -299,9 +311,11 @@ void Engine::Destroy(Component& component) {
     component.destroyPending_ = true;
     StopRoutines(component);
     anyDestroyed_ = true;
+    HierarchyChanged();
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
+    HierarchyChanged();
     object.destroyPending_ = true;
     for (auto& c : object.components_) {
         c->destroyPending_ = true;
@@ -314,6 +328,8 @@ void Engine::FlushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     std::erase_if(live_, [](Component* c) { return c->destroyPending(); });
+    for (auto* steppers : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*steppers, [](Component* c) { return c->destroyPending(); });
     std::erase_if(startQueue_, [](Component* c) { return c->destroyPending(); });
     std::erase_if(creationBatch_, [](Component* c) { return c->destroyPending(); });
     std::erase_if(routines_, [](RoutineSlot& slot) {
@@ -442,12 +458,13 @@ void Engine::PostToMainThread(std::function<void()> work) {
 }
 
 void Engine::DrainMainThreadQueue() {
-    std::deque<std::function<void()>> work;
     {
         std::lock_guard lock(mainThreadMutex_);
-        work.swap(mainThreadQueue_);
+        if (mainThreadQueue_.empty()) return;
+        mainThreadWork_.swap(mainThreadQueue_);
     }
-    for (auto& w : work) w();
+    for (auto& w : mainThreadWork_) w();
+    mainThreadWork_.clear();
 }
 
 void Engine::EndOfFrame() {

@@ -2,8 +2,6 @@
 // The engine: owns the scenes' objects, the clock, the preference store, the seeded random
 // generator and the subsystems, and runs one frame per Tick (the order is written in engine.cpp).
 
-#include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,32 +13,17 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_config.h"
+#include "engine/core/fwd.h"
 #include "engine/core/game_object.h"
-#include "engine/content/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/settings.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
-class Resources;
-class Physics;
-class EventSystem;
-class Gizmos;
-class AudioBackend;
-class Prefab;
-
-struct EngineConfig {
-    std::filesystem::path contentDir;  // empty: no resources (tests that build scenes in code)
-    std::filesystem::path prefsFile;   // empty: an in-memory preference store
-    uint32_t seed = 1;
-    RuntimePlatform platform = RuntimePlatform::Other;
-    Settings settings;  // content/settings.json with the user's overrides
-};
-
-class Engine final : public RoutineScheduler {
+class Engine final : private RoutineScheduler {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
@@ -56,6 +39,9 @@ public:
     [[nodiscard]] Application& application() { return application_; }
     [[nodiscard]] Resources& resources() { return *resources_; }
     [[nodiscard]] Physics& physics() { return *physics_; }
+    // Changes whenever an object gets a new parent or a component is added or destroyed, so that
+    // what is looked up through the hierarchy can be kept until then.
+    [[nodiscard]] uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     [[nodiscard]] EventSystem& eventSystem() { return *eventSystem_; }
     [[nodiscard]] Gizmos& gizmos() { return *gizmos_; }
     [[nodiscard]] AudioBackend& audio() { return *audio_; }
@@ -119,11 +105,12 @@ public:
     // Work handed over by other threads; runs on the main thread at the next frame.
     void PostToMainThread(std::function<void()> work);
 
-    // Extra per-frame phases of the layers above (tweens run after routines, before LateUpdate).
-    void AddTweenPhase(std::function<void()> phase);
+    // A per-frame update of the layers above (tweens, the SDK stand-ins), run after the routines
+    // and before LateUpdate.
+    void AddFrameHook(std::function<void()> hook);
 
     // One T per engine for the layers above (the SDK stand-ins), made by `make` on first use and
-    // ended with the engine, after its phases and before its main-thread queue.
+    // ended with the engine, after its frame hooks and before its main-thread queue.
     template <class T, class Make>
     T& Service(Make&& make) {
         std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
@@ -137,11 +124,12 @@ public:
     void BeginCreationBatch();
     void EndCreationBatch();
 
-    // RoutineScheduler
-    [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
-    [[nodiscard]] double CurrentTime() const override { return time_.elapsed; }
+private:
+    // The object model's side of the engine: only these reach the hooks below.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
 
-    // Used by GameObject and Component.
     void OnComponentAttached(Component& component);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
@@ -151,8 +139,12 @@ public:
     void CancelInvokes(const Component& owner);
     void AdoptRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> ReleaseRoot(GameObject& object);
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
-private:
+    // The clock the routines' awaiters read.
+    [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
+    [[nodiscard]] double CurrentTime() const override { return time_.elapsed; }
+
     struct RoutineSlot {
         Component* owner;
         Routine::Handle handle;
@@ -179,6 +171,9 @@ private:
     void DrainMainThreadQueue();
     template <class F>
     void ForEachLive(F&& f);
+    // One frame step over the live components that may have it.
+    template <class F>
+    void ForEachStepping(std::vector<Component*>& steppers, uint8_t lacks, F&& f);
 
     EngineConfig config_;
     Time time_;
@@ -193,13 +188,18 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> live_;        // awoken components, in creation order
+    // Per frame step, the live components not yet found to lack it, in creation order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;  // awoken, start step pending
     std::vector<RoutineSlot> routines_;
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeCounter_ = 0;
-    std::vector<std::function<void()>> tweenPhases_;
+    std::vector<std::function<void()>> frameHooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
+    uint64_t hierarchyVersion_ = 1;
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;
 
@@ -219,7 +219,8 @@ private:
     double fixedAccumulator_ = 0.0;
 
     std::mutex mainThreadMutex_;
-    std::deque<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadWork_;  // the queue being run, swapped with it
 };
 
 }  // namespace engine

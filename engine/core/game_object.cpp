@@ -34,6 +34,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     component->objectActive_ = activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    engine_.HierarchyChanged();
     engine_.OnComponentAttached(ref);
 }
 

@@ -7,9 +7,43 @@
 
 namespace engine {
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Transform::WorldPose& Transform::World() const {
+    if (!worldStale_) return world_;
+    const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const WorldPose& above = parent_->World();
+        world_.matrix = above.matrix * local;
+        world_.rotation = glm::normalize(above.rotation * localRotation_);
+        world_.scale = above.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    ++world_.version;
+    worldStale_ = false;
+    return world_;
+}
+
+void Transform::WorldChanged() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (const auto& child : children_) child->transform().WorldChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    WorldChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    WorldChanged();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    WorldChanged();
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -19,24 +53,18 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quaternion Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetPosition(position);
     SetRotation(rotation);
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -58,7 +86,7 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
     Quaternion delta = Euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        SetLocalRotation(glm::normalize(localRotation_ * delta));
     else
         SetRotation(glm::normalize(delta * rotation()));
 }
@@ -124,6 +152,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owned = owner_.engine().ReleaseRoot(owner_);
     }
     parent_ = parent;
+    WorldChanged();
+    owner_.engine().HierarchyChanged();
     if (parent)
         parent->children_.push_back(std::move(owned));
     else
@@ -133,7 +163,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1.0f);
-        localScale_ = worldScale / parentScale;
+        SetLocalScale(worldScale / parentScale);
     }
 
     // Moved under a dying parent, it dies with it like the parent's other children.

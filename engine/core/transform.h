@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,13 @@ public:
     [[nodiscard]] GameObject& gameObject() const { return owner_; }
 
     [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q);
     [[nodiscard]] Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
     [[nodiscard]] Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
 
     [[nodiscard]] Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -37,14 +38,16 @@ public:
     void SetRotation(Quaternion world);
     [[nodiscard]] Vector3 eulerAngles() const { return EulerAngles(rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
-    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 lossyScale() const { return World().scale; }
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
 
     [[nodiscard]] Vector3 forward() const { return engine::Rotate(rotation(), kForward); }
     [[nodiscard]] Vector3 right() const { return engine::Rotate(rotation(), kRight); }
     [[nodiscard]] Vector3 up() const { return engine::Rotate(rotation(), kUp); }
 
-    [[nodiscard]] Matrix4 localToWorldMatrix() const;
+    [[nodiscard]] Matrix4 localToWorldMatrix() const { return World().matrix; }
+    // Changes whenever the world pose does, so that what is made from it can be kept until then.
+    [[nodiscard]] uint64_t worldVersion() const { return World().version; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
@@ -71,12 +74,26 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    // The world pose, derived from the local ones up the chain, kept until one of them changes.
+    struct WorldPose {
+        Matrix4 matrix{1.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 scale{1.0f};
+        uint64_t version = 0;  // counts the times it was derived
+    };
+    [[nodiscard]] const WorldPose& World() const;
+    // Marks this transform's world pose and those of all below it as out of date. A stale pose
+    // always has stale poses below it, so the walk stops at the first one already marked.
+    void WorldChanged();
+
     GameObject& owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
 };
 
 // A Ref to a transform that reads missing once its game object is gone.

@@ -86,18 +86,28 @@ void Collider::Describe(TypeBuilder<Collider>& b) {
 
 void Collider::Awake() { engine().physics().Register(*this); }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    const uint64_t version = engine().hierarchyVersion();
+    if (bodyVersion_ != version) {
+        body_ = gameObject().GetComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
+}
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
 
 WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
+    const uint64_t version = t.worldVersion();
+    if (shapeCache_.Holds(version, center, size)) return shapeCache_.shape;
     WorldShape shape;
     shape.kind = WorldShape::Kind::Box;
     shape.center = t.TransformPoint(center);
     shape.rotation = t.rotation();
     shape.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
     shape.boundingRadius = glm::length(shape.halfExtents);
+    shapeCache_ = {version, center, size, shape};
     return shape;
 }
 
@@ -107,11 +117,15 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& b) {
 
 WorldShape SphereCollider::worldShape() const {
     const Transform& t = transform();
+    const uint64_t version = t.worldVersion();
+    const Vector3 size{radius};
+    if (shapeCache_.Holds(version, center, size)) return shapeCache_.shape;
     const Vector3 scale = glm::abs(t.lossyScale());
     WorldShape shape;
     shape.kind = WorldShape::Kind::Sphere;
     shape.center = t.TransformPoint(center);
     shape.boundingRadius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    shapeCache_ = {version, center, size, shape};
     return shape;
 }
 

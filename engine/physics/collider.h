@@ -3,6 +3,8 @@
 // a rigid body on either object or one of its ancestors; it reaches the components of both
 // colliders' objects (and of the body's object when the body sits on an ancestor).
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/content/type_registry.h"
@@ -40,6 +42,24 @@ public:
 protected:
     // Only its kinds are components of their own.
     Collider() = default;
+
+    // The world shape as last made, with what it was made from: a kind's own size goes in `size`.
+    struct ShapeCache {
+        uint64_t worldVersion = 0;  // of the transform; none is 0
+        Vector3 center{0.0f};
+        Vector3 size{0.0f};
+        WorldShape shape;
+
+        [[nodiscard]] bool Holds(uint64_t version, Vector3 c, Vector3 s) const {
+            return worldVersion == version && center == c && size == s;
+        }
+    };
+    mutable ShapeCache shapeCache_;
+
+private:
+    // The answer of attachedRigidbody, good while the engine's hierarchy version stays the same.
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t bodyVersion_ = 0;
 };
 
 // An oriented box: the object's world rotation, sized by its lossy scale. Under a rotated parent

@@ -9,9 +9,7 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<GameObject> Owning(GameObject& object) {
-    return std::static_pointer_cast<GameObject>(object.shared_from_this());
-}
+std::shared_ptr<Object> Owning(Object& object) { return object.shared_from_this(); }
 
 int Depth(const Transform& t) {
     int depth = 0;
@@ -21,76 +19,101 @@ int Depth(const Transform& t) {
 
 }  // namespace
 
-// A collider in play this step. The owning pointers keep everything a callback may destroy
-// alive until the step is over (a destroyed object is marked, and freed later).
+// A collider in play this step.
 struct Physics::Candidate {
-    std::shared_ptr<Collider> collider;
-    std::shared_ptr<GameObject> object;
-    std::shared_ptr<GameObject> bodyObject;  // set when the body sits on an ancestor
-    const Rigidbody* body = nullptr;
-    uint64_t id = 0;
+    Collider* collider;
+    const Rigidbody* body;
+    uint64_t id;
     WorldShape shape;
 };
 
-void Physics::Register(Collider& collider) { colliders_.push_back({RefTo(&collider).weak(), nextColliderId_++}); }
+struct Physics::Move {
+    Rigidbody* body;
+    int depth;
+    std::size_t order;
+    Rigidbody::Pose pose;
+};
 
-void Physics::Register(Rigidbody& body) { bodies_.push_back(RefTo(&body).weak()); }
+Physics::Physics(Engine& /*engine*/) {}
+
+Physics::~Physics() = default;
+
+void Physics::Register(Collider& collider) {
+    colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
+}
+
+void Physics::Register(Rigidbody& body) { bodies_.push_back({RefTo(&body).weak(), &body}); }
 
 void Physics::Step(float dt) {
     MoveBodies(dt);
+    GatherCandidates();
+    FindOverlaps();
 
-    const std::vector<Candidate> live = CountingColliders();
-    std::vector<PairKey> touching;
-    std::vector<std::pair<std::size_t, std::size_t>> began;
-    for (std::size_t i = 0; i < live.size(); ++i)
-        for (std::size_t j = i + 1; j < live.size(); ++j) {
-            if (!CanTouch(live[i], live[j]) || !Overlaps(live[i].shape, live[j].shape)) continue;
-            const PairKey key{live[i].id, live[j].id};
-            touching.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key)) began.emplace_back(i, j);
-        }
+    touchingNow_.clear();
+    began_.clear();
+    for (const auto& [i, j] : overlapping_) {
+        const PairKey key{live_[i].id, live_[j].id};
+        touchingNow_.push_back(key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), key)) began_.emplace_back(i, j);
+    }
     // Ids grow with the registration order, so the pairs come out sorted.
-    touching_ = std::move(touching);
+    touching_.swap(touchingNow_);
 
-    for (auto [i, j] : began) {
-        if (Deliver(live[i], live[j])) continue;
+    // Colliders a callback makes sign in to colliders_ only: the step's own lists stay as they are.
+    for (const auto& [i, j] : began_) {
+        if (Deliver(live_[i], live_[j])) continue;
         // Cut short: the pair may begin again once both are back in play.
-        const PairKey key{live[i].id, live[j].id};
+        const PairKey key{live_[i].id, live_[j].id};
         touching_.erase(std::lower_bound(touching_.begin(), touching_.end(), key));
     }
 }
 
 void Physics::MoveBodies(float dt) {
-    std::erase_if(bodies_, [](const auto& body) { return body.expired(); });
-    struct Move {
-        Rigidbody* body;
-        int depth;
-        Rigidbody::Pose pose;
-    };
-    std::vector<Move> moves;
-    for (const auto& weak : bodies_) {
-        Rigidbody* body = weak.lock().get();  // nothing is freed during the step
+    std::erase_if(bodies_, [](const BodyEntry& e) { return e.owner.expired(); });
+    moves_.clear();
+    for (const BodyEntry& entry : bodies_) {
+        Rigidbody* body = entry.body;
         if (!body->isActiveAndEnabled()) continue;
-        if (auto pose = body->Integrate(gravity, dt)) moves.push_back({body, Depth(body->transform()), *pose});
+        if (auto pose = body->Integrate(gravity, dt))
+            moves_.push_back({body, Depth(body->transform()), moves_.size(), *pose});
     }
     // Parents first, so that every body ends at its own world pose whatever its ancestors did.
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
-    for (const Move& m : moves) m.body->transform().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    std::sort(moves_.begin(), moves_.end(), [](const Move& a, const Move& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (const Move& m : moves_) {
+        Transform& t = m.body->transform();
+        // A body at rest keeps its transform as it is, not as a round trip through its parent's.
+        if (t.position() != m.pose.position || t.rotation() != m.pose.rotation)
+            t.SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    }
 }
 
-std::vector<Physics::Candidate> Physics::CountingColliders() {
-    std::erase_if(colliders_, [](const ColliderEntry& e) { return e.collider.expired(); });
-    std::vector<Candidate> live;
-    live.reserve(colliders_.size());
+void Physics::GatherCandidates() {
+    std::erase_if(colliders_, [](const ColliderEntry& e) { return e.owner.expired(); });
+    live_.clear();
     for (const ColliderEntry& entry : colliders_) {
-        auto collider = entry.collider.lock();
+        Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
-        Candidate c{collider, Owning(collider->gameObject()), nullptr, collider->attachedRigidbody(), entry.id,
-                    collider->worldShape()};
-        if (c.body && &c.body->gameObject() != c.object.get()) c.bodyObject = Owning(c.body->gameObject());
-        live.push_back(std::move(c));
+        live_.push_back({collider, collider->attachedRigidbody(), entry.id, collider->worldShape()});
     }
-    return live;
+}
+
+void Physics::FindOverlaps() {
+    withBody_.clear();
+    for (std::size_t i = 0; i < live_.size(); ++i)
+        if (live_[i].body) withBody_.push_back(i);
+    overlapping_.clear();
+    for (const std::size_t b : withBody_)
+        for (std::size_t j = 0; j < live_.size(); ++j) {
+            // A pair of two bodies' colliders is met twice; it is taken from its older side.
+            if (j == b || (live_[j].body && j < b)) continue;
+            const std::size_t older = std::min(b, j);
+            const std::size_t newer = std::max(b, j);
+            if (CanTouch(live_[older], live_[newer]) && Overlaps(live_[older].shape, live_[newer].shape))
+                overlapping_.emplace_back(older, newer);
+        }
+    std::sort(overlapping_.begin(), overlapping_.end());
 }
 
 bool Physics::CanTouch(const Candidate& a, const Candidate& b) {
@@ -100,10 +123,23 @@ bool Physics::CanTouch(const Candidate& a, const Candidate& b) {
 }
 
 bool Physics::Deliver(const Candidate& a, const Candidate& b) {
+    // What the callbacks may destroy stays alive until they are all done (it is only marked).
+    GameObject* bodyObjects[2] = {nullptr, nullptr};
+    std::shared_ptr<Object> keep[6];
+    for (int side = 0; side < 2; ++side) {
+        const Candidate& c = side == 0 ? a : b;
+        keep[3 * side] = Owning(*c.collider);
+        keep[3 * side + 1] = Owning(c.collider->gameObject());
+        if (c.body && &c.body->gameObject() != &c.collider->gameObject()) {
+            bodyObjects[side] = &c.body->gameObject();
+            keep[3 * side + 2] = Owning(*bodyObjects[side]);
+        }
+    }
     auto inPlay = [&] { return a.collider->isActiveAndEnabled() && b.collider->isActiveAndEnabled(); };
-    for (const Candidate* self : {&a, &b}) {
-        Collider& other = *(self == &a ? b : a).collider;
-        for (GameObject* target : {self->object.get(), self->bodyObject.get()}) {
+    for (int side = 0; side < 2; ++side) {
+        const Candidate& self = side == 0 ? a : b;
+        Collider& other = *(side == 0 ? b : a).collider;
+        for (GameObject* target : {&self.collider->gameObject(), bodyObjects[side]}) {
             if (!target) continue;
             const auto components = target->components();  // a callback may add components
             for (const auto& component : components) {

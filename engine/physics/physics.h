@@ -1,8 +1,8 @@
 #pragma once
 // Rigid bodies and trigger contacts, the least the game needs. Each step first moves the bodies,
-// then tests every pair of colliders and delivers the trigger contacts that began, in the order
-// the colliders were created. A contact is reported once; it is reported again only after the
-// two have been apart for a step (or one of them inactive, disabled or destroyed).
+// then tests the pairs of colliders that can touch and delivers the trigger contacts that began,
+// in the order the colliders were created. A contact is reported once; it is reported again only
+// after the two have been apart for a step (or one of them inactive, disabled or destroyed).
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,10 @@ class Rigidbody;
 
 class Physics {
 public:
-    explicit Physics(Engine& /*engine*/) {}
+    explicit Physics(Engine& engine);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
 
     // One physics step: moves the bodies, then delivers the trigger contacts that began.
     void Step(float dt);
@@ -31,23 +34,41 @@ public:
     void Register(Rigidbody& body);
 
 private:
+    // The raw pointer is good while the weak one has not expired: nothing is freed during a step.
     struct ColliderEntry {
-        std::weak_ptr<Collider> collider;
+        std::weak_ptr<Collider> owner;
+        Collider* collider;
         uint64_t id;
     };
+    struct BodyEntry {
+        std::weak_ptr<Rigidbody> owner;
+        Rigidbody* body;
+    };
     using PairKey = std::pair<uint64_t, uint64_t>;  // ids, the older collider first
+    using IndexPair = std::pair<std::size_t, std::size_t>;  // into live_, the older collider first
     struct Candidate;
+    struct Move;
 
     void MoveBodies(float dt);
-    [[nodiscard]] std::vector<Candidate> CountingColliders();
+    void GatherCandidates();
+    // Only pairs with a body on one side are tested: no other pair can touch.
+    void FindOverlaps();
     [[nodiscard]] static bool CanTouch(const Candidate& a, const Candidate& b);
     // False when a callback took either collider out of play before all were told.
     [[nodiscard]] static bool Deliver(const Candidate& self, const Candidate& other);
 
     std::vector<ColliderEntry> colliders_;
-    std::vector<std::weak_ptr<Rigidbody>> bodies_;
+    std::vector<BodyEntry> bodies_;
     std::vector<PairKey> touching_;  // sorted
     uint64_t nextColliderId_ = 1;
+
+    // A step's working lists, kept between steps so that a steady step allocates nothing.
+    std::vector<Move> moves_;
+    std::vector<Candidate> live_;  // colliders in play, in registration order
+    std::vector<std::size_t> withBody_;
+    std::vector<IndexPair> overlapping_;
+    std::vector<PairKey> touchingNow_;
+    std::vector<IndexPair> began_;
 };
 
 }  // namespace engine

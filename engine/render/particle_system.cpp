@@ -5,13 +5,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;
-// Sums of frame times drift by a few ulps; without slack 10 frames of 0.1 s may fall short of 1 s.
-constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
 
@@ -38,6 +37,9 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Play() {
     if (playing_) return;
+    // Room for as many as live at once while it plays, so that a running system allocates nothing.
+    const double steady = std::max(emissionRate, 0.0f) * std::max(startLifetime, 0.0f) + std::max(burstCount, 0) + 1;
+    particles_.reserve(static_cast<std::size_t>(std::clamp(steady, 0.0, static_cast<double>(std::max(maxParticles, 0)))));
     playing_ = true;
     burstPending_ = true;
     playTime_ = 0.0;
@@ -62,19 +64,21 @@ void ParticleSystem::Update() {
     const double emittingTime =
         looping ? dt : std::clamp(static_cast<double>(duration) - playTime_, 0.0, static_cast<double>(dt));
     playTime_ += dt;
-    emissionDebt_ += std::max(emissionRate, 0.0f) * emittingTime;
-    const double owed = std::floor(emissionDebt_ + kTimeSlack);
+    const double rate = std::max(emissionRate, 0.0f);
+    emissionDebt_ += rate * emittingTime;
+    // A particle is owed once the emitting time it takes is due: the time slack, counted in particles.
+    const double owed = std::floor(emissionDebt_ + rate * kTimeSlack);
     emissionDebt_ = std::max(emissionDebt_ - owed, 0.0);
     count += static_cast<int>(owed);
     Emit(count);
 
-    if (!looping && playTime_ + kTimeSlack >= duration) playing_ = false;
+    if (!looping && IsDue(playTime_, duration)) playing_ = false;
 }
 
 void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [dt](Particle& p) {
         p.age += dt;
-        return p.age + kTimeSlack >= p.lifetime;
+        return IsDue(p.age, p.lifetime);
     });
     const Vector3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
     for (Particle& p : particles_) {

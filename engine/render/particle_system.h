@@ -17,7 +17,9 @@ struct Particle {
     Vector3 velocity;  // world units per second
     Color color;
     float size = 0.0f;
-    float age = 0.0f;  // seconds since emission
+    // Seconds since emission, summed in double like the game clock: a float sum of 1/60 s steps
+    // falls short of a 2 s lifetime by more than the time slack and would keep the particle a frame.
+    double age = 0.0;
     float lifetime = 0.0f;
 };
 

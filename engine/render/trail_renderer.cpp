@@ -2,16 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/time.h"
 
 namespace engine {
-namespace {
-
-// Frame times summed in double still drift by a few ulps; a point kept for `time` must not be
-// dropped a frame early because of that.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
-
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
     b.Field("time", &TrailRenderer::time);
     b.Field("startWidth", &TrailRenderer::startWidth);
@@ -24,20 +17,30 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine().time().elapsed;
-    while (!samples_.empty() && now - samples_.front().recordedAt > time + kTimeSlack) samples_.pop_front();
+    // A point stays through the frame its age reaches `time` and goes once that moment is past.
+    while (head_ < samples_.size() && !IsDue(samples_[head_].recordedAt + time, now)) ++head_;
+    // Compacted once the dropped ones are the larger part, within the room already taken.
+    if (head_ > 0 && head_ * 2 >= samples_.size()) {
+        samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
     if (!emitting) return;
     const Vector3 here = transform().position();
-    if (samples_.empty() || Distance(samples_.back().position, here) >= minVertexDistance)
+    if (head_ == samples_.size() || Distance(samples_.back().position, here) >= minVertexDistance)
         samples_.push_back(Sample{here, now});
 }
 
-void TrailRenderer::Clear() { samples_.clear(); }
+void TrailRenderer::Clear() {
+    samples_.clear();
+    head_ = 0;
+}
 
 std::vector<TrailPoint> TrailRenderer::points() const {
     const double now = engine().time().elapsed;
     std::vector<TrailPoint> result;
-    result.reserve(samples_.size());
-    for (const Sample& s : samples_) result.push_back(TrailPoint{s.position, static_cast<float>(now - s.recordedAt)});
+    result.reserve(samples_.size() - head_);
+    for (std::size_t i = head_; i < samples_.size(); ++i)
+        result.push_back(TrailPoint{samples_[i].position, static_cast<float>(now - samples_[i].recordedAt)});
     return result;
 }
 

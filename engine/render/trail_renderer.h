@@ -5,7 +5,6 @@
 // to the newest and on to the object's current position, narrowing from startWidth at the object
 // to endWidth at the age of `time`.
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -48,7 +47,10 @@ private:
         Vector3 position;
         double recordedAt;
     };
-    std::deque<Sample> samples_;
+    // Oldest first from head_: dropping the oldest moves nothing and frees nothing, so a steady
+    // trail allocates nothing.
+    std::vector<Sample> samples_;
+    std::size_t head_ = 0;
 };
 
 }  // namespace engine

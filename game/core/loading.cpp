@@ -1,5 +1,6 @@
 #include "game/core/loading.h"
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "game/core/game_settings.h"
 #include "game/core/gdpr.h"

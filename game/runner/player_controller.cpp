@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/log.h"

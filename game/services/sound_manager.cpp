@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "game/core/data_manager.h"
 #include "platform/tween/tweens.h"

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/log.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"

@@ -1,6 +1,5 @@
 #include "game/world/chest_controller.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "game/runner/player_controller.h"
 

@@ -1,7 +1,6 @@
 #include "game/world/path_getter.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -9,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/world/sampled_path.h"
+#include "platform/bezier/piece_chain.h"
 
 namespace game {
 namespace {
@@ -30,10 +30,14 @@ void PathGetter::Awake() {
     for (WayObject* piece : engine().FindObjectsOfType<WayObject>()) paths.push_back(engine::RefTo(piece));
     if (!PiecesGiveAPath()) return;
 
-    for (bool firstPass = true; firstPass || !paths.empty(); firstPass = false) {
-        ChooseNextPiece(firstPass ? transform().position() : points.back());
-        AppendCurrentPiece(firstPass);
+    std::vector<platform::bezier::PieceEnds<engine::Vector3>> ends;
+    ends.reserve(paths.size());
+    for (const engine::Ref<WayObject>& piece : paths) ends.push_back({piece->points.front(), piece->points.back()});
+    for (const platform::bezier::ChainLink& link : platform::bezier::ChainPieces(ends, transform().position())) {
+        currentPath = paths[link.piece];
+        AppendPiece(*currentPath->path, link.reversed);
     }
+    paths.clear();
     mainPath = GeneratePath();
 }
 
@@ -51,29 +55,10 @@ bool PathGetter::PiecesGiveAPath() const {
     return false;
 }
 
-// Of pieces equally near, the later one in the list wins.
-void PathGetter::ChooseNextPiece(engine::Vector3 reference) {
-    float best = std::numeric_limits<float>::infinity();
-    for (const engine::Ref<WayObject>& piece : paths) {
-        const float toFirst = engine::Distance(reference, piece->points.front());
-        const float toLast = engine::Distance(reference, piece->points.back());
-        if (toFirst <= best || toLast <= best) currentPath = piece;
-        best = std::min({best, toFirst, toLast});
-    }
-}
-
-void PathGetter::AppendCurrentPiece(bool firstPass) {
-    const platform::bezier::VertexPath& piecePath = *currentPath->path;
-    std::vector<engine::Vector3> segment;
-    segment.reserve(piecePath.NumPoints());
-    for (std::size_t i = 0; i < piecePath.NumPoints(); ++i) segment.push_back(piecePath.GetPoint(i));
-    std::erase(paths, currentPath);
-
-    const engine::Vector3 joint = firstPass ? transform().position() : points.back();
-    // On equal distances the piece keeps its own order.
-    if (engine::Distance(segment.back(), joint) < engine::Distance(segment.front(), joint))
-        std::reverse(segment.begin(), segment.end());
-    points.insert(points.end(), segment.begin(), segment.end());
+void PathGetter::AppendPiece(const platform::bezier::VertexPath& piecePath, bool reversed) {
+    const std::size_t start = points.size();
+    for (std::size_t i = 0; i < piecePath.NumPoints(); ++i) points.push_back(piecePath.GetPoint(i));
+    if (reversed) std::reverse(points.begin() + static_cast<std::ptrdiff_t>(start), points.end());
 }
 
 std::shared_ptr<const platform::bezier::VertexPath> PathGetter::GeneratePath() {

@@ -1,7 +1,8 @@
 #pragma once
 // The level's main path, assembled once at creation on the start-point object: the road pieces
-// are chained by nearest distance from the start point on, each taken in the direction that
-// continues the chain, and one smooth path is built through all their sampled vertices.
+// are chained by nearest end from the start point on (platform/bezier/piece_chain.h), each taken
+// in the direction that continues the chain, and one smooth path is built through all their
+// sampled vertices.
 
 #include <memory>
 #include <vector>
@@ -39,8 +40,7 @@ public:
 private:
     // Whether every piece gives a path; logs the level's problem when not.
     [[nodiscard]] bool PiecesGiveAPath() const;
-    void ChooseNextPiece(engine::Vector3 reference);
-    void AppendCurrentPiece(bool firstPass);
+    void AppendPiece(const platform::bezier::VertexPath& piecePath, bool reversed);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/world/sampled_path.h"
 
+#include "engine/core/engine.h"
 #include "platform/bezier/bezier_path.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "platform/bezier/vertex_path.h"
 

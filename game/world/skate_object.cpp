@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/log.h"

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/time.h"
 
 namespace platform::ads {
 namespace {
 
-// Same slack as the engine's timers: a 2 s delay from 0 is over in the frame at 2 s.
-constexpr double kTimeSlack = 1e-6;
 constexpr const char* kConsentKey = "result_gdpr_sdk";
 
 }  // namespace
@@ -25,7 +25,7 @@ AdTimings AdTimings::FromSettings(const engine::Settings& settings) {
 AdNetwork& AdNetwork::For(engine::Engine& engine) {
     return engine.Service<AdNetwork>([&engine] {
         auto* network = new AdNetwork(engine, AdTimings::FromSettings(engine.settings()));
-        engine.AddTweenPhase([network] { network->Update(); });
+        engine.AddFrameHook([network] { network->Update(); });
         return network;
     });
 }
@@ -171,12 +171,12 @@ void AdNetwork::Update() {
     const double now = Now();
     for (AdKind kind : kAllAdKinds) {
         const Slot& s = slot(kind);
-        if (s.loadAt && now + kTimeSlack >= *s.loadAt) AttemptLoad(kind);
+        if (s.loadAt && engine::IsDue(now, *s.loadAt)) AttemptLoad(kind);
     }
     if (autoMode_ && onScreen_) {
         const double length =
             *onScreen_ == AdKind::RewardedVideo ? timings_.rewardedLength : timings_.interstitialLength;
-        if (now + kTimeSlack >= onScreenSince_ + length) EndFullScreenAd(true);
+        if (engine::IsDue(now, onScreenSince_ + length)) EndFullScreenAd(true);
     }
 }
 

@@ -10,12 +10,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/time.h"
 
 namespace platform::analytics {
 namespace {
-
-// Same slack as the engine's timers: a 0.5 s check asked for at 0 is over in the frame at 0.5 s.
-constexpr double kTimeSlack = 1e-6;
 
 std::string StatusNames() {
     std::string names;
@@ -50,7 +48,7 @@ AnalyticsOptions AnalyticsOptions::FromSettings(const engine::Settings& settings
 AnalyticsPlatform& AnalyticsPlatform::For(engine::Engine& engine) {
     return engine.Service<AnalyticsPlatform>([&engine] {
         auto* platform = new AnalyticsPlatform(engine, AnalyticsOptions::FromSettings(engine.settings()));
-        engine.AddTweenPhase([platform] { platform->Update(); });
+        engine.AddFrameHook([platform] { platform->Update(); });
         return platform;
     });
 }
@@ -63,9 +61,10 @@ void AnalyticsPlatform::CheckAndFixDependenciesAsync(CheckCompleted onCompleted)
 
 void AnalyticsPlatform::Update() {
     const double now = engine_.time().elapsed;
-    auto firstPending = std::stable_partition(pending_.begin(), pending_.end(), [now](const PendingCheck& check) {
-        return now + kTimeSlack >= check.due;
-    });
+    const auto isDue = [now](const PendingCheck& check) { return engine::IsDue(now, check.due); };
+    // The partition below takes a buffer; most frames have nothing due.
+    if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
+    auto firstPending = std::stable_partition(pending_.begin(), pending_.end(), isDue);
     std::vector<PendingCheck> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstPending));
     pending_.erase(pending_.begin(), firstPending);
     for (const PendingCheck& check : due) Complete(check);

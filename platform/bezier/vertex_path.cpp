@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -327,6 +328,20 @@ engine::Vector3 VertexPath::GetPointAtDistance(float distance) const noexcept {
 engine::Quaternion VertexPath::GetRotationAtDistance(float distance) const noexcept {
     const Location at = Locate(distance);
     return LookAlongWithWorldUp(glm::mix(tangents_[at.index], tangents_[at.index + 1], at.fraction));
+}
+
+PathPlace VertexPath::PlaceOf(engine::Vector3 point) const noexcept {
+    PathPlace nearest{0.0f, std::numeric_limits<float>::infinity()};
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        const engine::Vector3 a = points_[i];
+        const engine::Vector3 ab = points_[i + 1] - a;
+        const float lengthSquared = glm::dot(ab, ab);
+        const float f = lengthSquared > 0.0f ? std::clamp(glm::dot(point - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+        const float offset = glm::distance(point, a + ab * f);
+        if (offset < nearest.offset)
+            nearest = {static_cast<float>(distances_[i] + f * (distances_[i + 1] - distances_[i])), offset};
+    }
+    return nearest;
 }
 
 }  // namespace platform::bezier

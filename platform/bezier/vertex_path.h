@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "platform/bezier/bezier_path.h"
+#include "platform/bezier/path_place.h"
 
 namespace platform::bezier {
 
@@ -37,6 +38,13 @@ public:
     // distance) with world up as up, so its Euler y angle is the heading and it never rolls;
     // a vertical stretch looks straight up or down with heading 0.
     [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const noexcept;
+
+    // Where `point` stands relative to the path: the nearest point of the polyline (of equally
+    // near ones, the first along the path), so a point before the start or past the end takes
+    // the start's or the end's distance, and its offset is the distance to that end. The place's
+    // distance gives that nearest point back through GetPointAtDistance, up to float rounding
+    // (past the end it wraps to the start there). Takes O(n) in the vertices.
+    [[nodiscard]] PathPlace PlaceOf(engine::Vector3 point) const noexcept;
 
 private:
     struct Location {

@@ -47,7 +47,7 @@ void Check(const SmtpSettings& server, const MailMessage& message) {
 SmtpClient& SmtpClient::For(engine::Engine& engine) {
     return engine.Service<SmtpClient>([&engine] {
         auto* client = new SmtpClient(engine);
-        engine.AddTweenPhase([client] { client->Reap(); });
+        engine.AddFrameHook([client] { client->Reap(); });
         return client;
     });
 }

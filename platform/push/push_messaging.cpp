@@ -7,12 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/content/settings.h"
+#include "engine/core/time.h"
 
 namespace platform::push {
 namespace {
 
-// Same slack as the engine's timers: a 1 s delay from 0 is over in the frame at 1 s.
-constexpr double kTimeSlack = 1e-6;
 constexpr int kTokenWords = 8;
 
 // A generator of its own, seeded from the engine's seed, so that the game's random sequence is
@@ -47,7 +46,7 @@ PushMessaging& PushMessaging::For(engine::Engine& engine) {
     return engine.Service<PushMessaging>([&engine] {
         auto* platform = new PushMessaging(engine, PushOptions::FromSettings(engine.settings()),
                                            MakeDeviceToken(engine.config().seed));
-        engine.AddTweenPhase([platform] { platform->Update(); });
+        engine.AddFrameHook([platform] { platform->Update(); });
         return platform;
     });
 }
@@ -94,7 +93,7 @@ void PushMessaging::PostToken(const std::weak_ptr<TokenReceivedListener>& listen
 }
 
 void PushMessaging::Update() {
-    if (registrationDue_ && engine_.time().elapsed + kTimeSlack >= *registrationDue_) HandOut(deviceToken_);
+    if (registrationDue_ && engine::IsDue(engine_.time().elapsed, *registrationDue_)) HandOut(deviceToken_);
 }
 
 }  // namespace platform::push

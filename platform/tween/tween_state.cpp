@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/time.h"
 #include "platform/tween/ease.h"
 
 namespace platform::tween {
-namespace {
-
-// Leg ends compare with this slack so that 18 frames of 1/60 s make 0.3 s exactly.
-constexpr double kTimeSlack = 1e-6;
-
-}  // namespace
 
 TweenState::TweenState(float duration, Writer writer) : duration_(duration), writer_(std::move(writer)) {}
 
@@ -35,7 +30,7 @@ TweenState::Step TweenState::Advance(double dt) {
         return Finish();
     }
     legElapsed_ += dt;
-    while (legElapsed_ + kTimeSlack >= duration_) {
+    while (engine::IsDue(legElapsed_, duration_)) {
         if (IsLastLeg()) return Finish();
         legElapsed_ -= duration_;
         ++leg_;

@@ -7,7 +7,7 @@ namespace platform::tween {
 Tweener& Tweener::For(engine::Engine& engine) {
     return engine.Service<Tweener>([&engine] {
         auto* tweener = new Tweener(engine);
-        engine.AddTweenPhase([tweener] { tweener->Update(tweener->engine_.time().deltaTime); });
+        engine.AddFrameHook([tweener] { tweener->Update(tweener->engine_.time().deltaTime); });
         return tweener;
     });
 }

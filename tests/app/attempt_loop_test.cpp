@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/headless_run.h"
+#include "tests/support/file_text.h"
 
 namespace headless::testing {
 namespace {
@@ -43,12 +44,12 @@ class AttemptLoop : public ::testing::Test {
 protected:
     // A player who has answered the consent question, starting on the main scene.
     RunResult Play(const std::string& script, double until) {
-        std::ofstream(run.prefs()) << R"({"result_gdpr": 1})";
+        run.WritePrefs({{"result_gdpr", 1}});
         return run.Run(ReadScript(script), "--scene Main --seed 1 --until " + std::to_string(until));
     }
 
     [[nodiscard]] nlohmann::json StoredPrefs() const {
-        return nlohmann::json::parse(run.ReadPrefs(), nullptr, /*allow_exceptions=*/false);
+        return nlohmann::json::parse(support::ReadFileText(run.prefs()), nullptr, /*allow_exceptions=*/false);
     }
 
     HeadlessRun run;
@@ -99,7 +100,7 @@ TEST_F(AttemptLoop, ACrashBoughtBackWithAVideoThenATripledClaimStoresTheCoinsAnd
     EXPECT_EQ(result.output.find("#ADS interstitial ads shown."), std::string::npos) << result.output;
 
     const nlohmann::json prefs = StoredPrefs();
-    ASSERT_TRUE(prefs.is_object()) << run.ReadPrefs();
+    ASSERT_TRUE(prefs.is_object()) << support::ReadFileText(run.prefs());
     EXPECT_EQ(prefs.value("CurrentLevel", -1), 1);
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 150);
     EXPECT_EQ(prefs.value("result_gdpr", -1), 1);
@@ -142,7 +143,7 @@ TEST_F(AttemptLoop, WithoutVideosACrashShowsAnInterstitialAndTheSuccessScreenOnl
     EXPECT_EQ(result.output.find("#ADS rewarded video shown"), std::string::npos) << result.output;
 
     const nlohmann::json prefs = StoredPrefs();
-    ASSERT_TRUE(prefs.is_object()) << run.ReadPrefs();
+    ASSERT_TRUE(prefs.is_object()) << support::ReadFileText(run.prefs());
     EXPECT_EQ(prefs.value("CurrentLevel", -1), 1);
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 50);
 }

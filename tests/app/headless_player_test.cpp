@@ -42,7 +42,7 @@ TEST(HeadlessPlayer, AFreshPlayerAnswersTheConsentQuestionOnceAndThenGoesStraigh
     EXPECT_NE(first.output.find("inspect Canvas/Question: active=1"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("inspect Canvas/Thanks: active=1"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("inspect @GameController.mainPanel: active=1"), std::string::npos) << first.output;
-    auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("result_gdpr", -1), 1);
     EXPECT_EQ(prefs.value("result_gdpr_sdk", -1), 1);
 

@@ -4,29 +4,27 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/prefs_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
 namespace headless::testing {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
+using RunResult = support::ProgramRun;
 
 class HeadlessRun {
 public:
-    HeadlessRun();
-    ~HeadlessRun();
-    HeadlessRun(const HeadlessRun&) = delete;
-    HeadlessRun& operator=(const HeadlessRun&) = delete;
-
-    [[nodiscard]] std::filesystem::path prefs() const { return dir_ / "prefs.json"; }
-    [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
-    // Writes the script and runs the player with it and the extra arguments; `environment` is
-    // put before the command ("NAME=value ...").
+    [[nodiscard]] std::filesystem::path prefs() const { return folder_ / "prefs.json"; }
+    [[nodiscard]] const std::filesystem::path& dir() const { return folder_.path(); }
+    // Writes the script and runs the player with it and the extra arguments, its standard output
+    // and error together; `environment` is put before the command ("NAME=value ...").
     RunResult Run(const std::string& script, const std::string& arguments = "", const std::string& environment = "");
-    [[nodiscard]] std::string ReadPrefs() const;
+    // The progress the next run starts from.
+    void WritePrefs(const support::PrefsValues& values) const { support::WritePrefs(prefs(), values); }
+    [[nodiscard]] nlohmann::json ReadPrefs() const { return support::ReadPrefs(prefs()); }
 
 private:
-    std::filesystem::path dir_;
+    support::TempFolder folder_{"headless"};
 };
 
 }  // namespace headless::testing

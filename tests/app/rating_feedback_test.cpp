@@ -8,6 +8,7 @@
 
 #include "tests/app/headless_run.h"
 #include "tests/platform/mail_test_server.h"
+#include "tests/support/file_text.h"
 
 namespace headless::testing {
 namespace {
@@ -26,16 +27,15 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
     ASSERT_NE(server.port(), 0);
 
     const auto events = run.dir() / "events.jsonl";
-    std::filesystem::create_directories(run.dir() / "config/gravelkid");
-    std::ofstream(run.dir() / "config/gravelkid/settings.json")
-        << nlohmann::json{{"mail",
-                           {{"smtpHost", "127.0.0.1"},
-                            {"smtpPort", server.port()},
-                            {"caFile", certificate.cert.string()},
-                            {"feedbackAddress", kMailbox}}},
-                          {"secrets", {{"smtp_password", password}}}}
-               .dump();
-    std::ofstream(run.prefs()) << R"({"result_gdpr": 1, "CurrentLevel": 6})";
+    support::WriteFileText(run.dir() / "config/gravelkid/settings.json",
+                           nlohmann::json{{"mail",
+                                           {{"smtpHost", "127.0.0.1"},
+                                            {"smtpPort", server.port()},
+                                            {"caFile", certificate.cert.string()},
+                                            {"feedbackAddress", kMailbox}}},
+                                          {"secrets", {{"smtp_password", password}}}}
+                               .dump());
+    run.WritePrefs({{"result_gdpr", 1}, {"CurrentLevel", 6}});
 
     const std::string panel = kPanel;
     RunResult result = run.Run(
@@ -60,7 +60,7 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
     EXPECT_NE(content.find("Subject: User Feedback\r\n"), std::string::npos) << content;
     EXPECT_EQ(content.substr(content.find("\r\n\r\n") + 4), ".level 7 hammer is too fast\r\n");
 
-    auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("rated_level", -1), 6);
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 5000);  // 2500 for rating, 2500 for the feedback
     EXPECT_FALSE(prefs.contains("RatedGame")) << "a low rating never goes to the store";

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "tests/app/headless_run.h"
 
 namespace headless::testing {
@@ -11,7 +9,7 @@ namespace {
 
 TEST(ShopPurchase, AHatBoughtInTheStoreIsPaidOwnedEquippedAndCountedDown) {
     HeadlessRun run;
-    std::ofstream(run.prefs()) << R"({"result_gdpr": 1, "CurrentMoney": 1000})";
+    run.WritePrefs({{"result_gdpr", 1}, {"CurrentMoney", 1000}});
     RunResult result = run.Run(
         "0.5 click @StoreManager.OnPressOpenPanel\n"
         "1.0 inspect StorePanel/CoinBar/MoneyText\n"
@@ -24,7 +22,7 @@ TEST(ShopPurchase, AHatBoughtInTheStoreIsPaidOwnedEquippedAndCountedDown) {
     EXPECT_NE(result.output.find("inspect StorePanel/CoinBar/MoneyText: active=1 text=\"600\""), std::string::npos)
         << result.output;
 
-    auto prefs = nlohmann::json::parse(run.ReadPrefs());
+    auto prefs = run.ReadPrefs();
     EXPECT_EQ(prefs.value("CurrentMoney", -1), 600);  // the third hat costs 400
     EXPECT_EQ(prefs.value("Heat2", -1), 1);
     EXPECT_EQ(prefs.value("heat", -1), 2);

@@ -41,6 +41,7 @@
 #include "engine/ui/ui_text.h"
 #include "tests/desktop/png_probe.h"
 #include "tests/desktop/xvfb_display.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -448,21 +449,15 @@ struct Shots {
 
 class DesktopPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/gk-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr) << std::strerror(errno);
-        dir_ = folder;
-        shots_ = {dir_ / "consent.png", dir_ / "menu.png", dir_ / "ride.png", dir_ / "gameover.png"};
-    }
     void TearDown() override {
-        if (HasFailure())
-            std::printf("The game's files (screenshots, output) stay in %s\n", dir_.c_str());
-        else
-            std::filesystem::remove_all(dir_);
+        if (!HasFailure()) return;
+        folder_.Keep();
+        std::printf("The game's files (screenshots, output) stay in %s\n", dir_.c_str());
     }
 
-    std::filesystem::path dir_;
-    Shots shots_;
+    support::TempFolder folder_{"desktop"};
+    const std::filesystem::path dir_ = folder_.path();
+    const Shots shots_{dir_ / "consent.png", dir_ / "menu.png", dir_ / "ride.png", dir_ / "gameover.png"};
 };
 
 void ExpectConsentScreen(const PngProbe& shot, const Layout& layout) {

@@ -64,8 +64,15 @@ TEST(DesktopOptions, GoodArgumentListsGiveTheirOptions) {
              o.frames = 600;
              o.autoplay = true;
          }},
+        {{"--window=800x600", "--seed", "1", "--seed", "2"},
+         [](Options& o) {
+             o.windowWidth = 800;
+             o.windowHeight = 600;
+             o.seed = 2;
+         }},
         {{"--help"}, [](Options& o) { o.help = true; }},
         {{"--help", "--no-such-option"}, [](Options& o) { o.help = true; }},
+        {{"--window", "0x0", "--help"}, [](Options& o) { o.help = true; }},
     };
     for (const auto& c : cases) {
         Options expected;
@@ -120,6 +127,7 @@ TEST(DesktopOptions, BadArgumentListsGiveAOneLineErrorNamingTheOptionAndValue) {
         {{"--screenshot", "a.png", "--at"}, "--at needs a value"},
         {{"--frames", "0"}, "--frames: \"0\" is not a frame count of 1 or more"},
         {{"--frames", "ten"}, "--frames: \"ten\" is not a frame count of 1 or more"},
+        {{"540x960"}, "unknown option \"540x960\""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -127,6 +135,13 @@ TEST(DesktopOptions, BadArgumentListsGiveAOneLineErrorNamingTheOptionAndValue) {
         EXPECT_FALSE(parsed.has_value()) << Joined(c.args);
         EXPECT_EQ(error, c.error) << Joined(c.args);
     }
+}
+
+TEST(DesktopOptions, TheHelpListsEveryOption) {
+    const std::string help = desktop::HelpText();
+    for (const char* option : {"--content DIR", "--prefs FILE", "--platform android|iphone|other", "--seed N",
+                               "--window WxH", "--screenshot FILE", "--at SECONDS", "--frames N", "--autoplay"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
 }
 
 }  // namespace

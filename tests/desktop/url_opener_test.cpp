@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ using desktop::SystemUrlOpener;
 // A stand-in for xdg-open that writes its pid and then its arguments, one a line, into the temp dir.
 class UrlOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gk-url-opener-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        program_ = dir_ / "fake-open";
-        WriteProgram("");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { WriteProgram(""); }
 
     // `then` runs after the arguments are written (e.g. "sleep 30").
     void WriteProgram(const std::string& then) {
@@ -77,8 +71,9 @@ protected:
         return waitpid(pid, &status, WNOHANG) == -1 && errno == ECHILD;
     }
 
-    fs::path dir_;
-    fs::path program_;
+    support::TempFolder folder_{"url-opener"};
+    const fs::path dir_ = folder_.path();
+    const fs::path program_ = dir_ / "fake-open";
 };
 
 TEST_F(UrlOpenerTest, HandsTheUrlOverAsOneUnchangedArgumentWithNoShell) {

@@ -84,13 +84,21 @@ FIXTURE = {
     """,
     "tools/level_qa/main.cpp": """
         #include "app/bot/bot.h"
-        #include "tools/level_gen/plan.h"  // bad
+        #include "tools/level_gen/plan.h"
         #include "app/headless/player.h"  // bad
+        #include "bench/bench_score.h"  // bad
     """,
-    "bench/bench_score.cpp": """
+    "tools/level_qa/report_test.cpp": """
+        #include "tests/support/probe.h"
+        #include "app/headless/player.h"
+    """,
+    "bench/bench_score.h": """
+        #pragma once
         #include "game/core/score.h"
         #include "app/bot/bot.h"
-        #include "app/desktop/window.h"  // bad
+        #include "app/desktop/window.h"
+        #include "tools/level_gen/plan.h"
+        #include "tests/support/probe.h"  // bad
     """,
     "tests/support/probe.h": """
         #pragma once

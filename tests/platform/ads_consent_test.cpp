@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "platform/ads/ad_network.h"
 

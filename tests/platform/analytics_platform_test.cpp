@@ -1,7 +1,5 @@
 #include "platform/analytics/analytics_platform.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform::analytics {
 namespace {
@@ -22,26 +21,7 @@ using nlohmann::json;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so game time adds up without rounding
 
-// A folder of its own for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / ("gk_analytics_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using support::TempFolder;
 
 std::vector<json> ReadLines(const std::filesystem::path& file) {
     std::vector<json> lines;

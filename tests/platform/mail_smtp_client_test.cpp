@@ -15,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "tests/platform/mail_test_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform::mail {
 namespace {
@@ -31,7 +32,7 @@ enum class Cert { Trusted, Stranger, Elsewhere };
 class SmtpClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        certificates_ = std::make_unique<testing::ScratchDir>("certificates");
+        certificates_ = std::make_unique<support::TempFolder>("certificates");
         const auto& dir = certificates_->path();
         trusted_ = testing::MakeCertificate(dir, "trusted", "DNS:localhost,IP:127.0.0.1");
         stranger_ = testing::MakeCertificate(dir, "stranger", "DNS:localhost,IP:127.0.0.1");
@@ -90,12 +91,12 @@ protected:
         return completions.empty() ? SendCompleted{} : completions.front();
     }
 
-    static inline std::unique_ptr<testing::ScratchDir> certificates_;
+    static inline std::unique_ptr<support::TempFolder> certificates_;
     static inline Certificate trusted_;
     static inline Certificate stranger_;
     static inline Certificate elsewhere_;
 
-    testing::ScratchDir dir_;
+    support::TempFolder dir_;
     std::optional<MailTestServer> server_;
     engine::Engine engine_;
     const std::thread::id mainThread_ = std::this_thread::get_id();

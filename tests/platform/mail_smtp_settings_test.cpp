@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
 #include "tests/platform/mail_test_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform::mail {
 namespace {
@@ -45,7 +46,7 @@ protected:
     engine::LogCapture log;
 
 private:
-    testing::ScratchDir dir_;
+    support::TempFolder dir_;
     std::optional<std::string> saved_;
 };
 

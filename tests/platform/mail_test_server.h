@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,26 +31,6 @@ namespace platform::mail::testing {
 
 inline constexpr const char* kPython = "/usr/bin/python3";
 inline constexpr const char* kOpenssl = "/usr/bin/openssl";
-
-// A folder of its own for one test or suite, removed afterwards.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& name) {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("gk_mail_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs a program with its output sent to `log`; its exit status, or -1 if it could not start.
 inline int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& log) {

@@ -4,8 +4,9 @@
 Each file belongs to a piece named by its folder: engine, platform, game, app/<part>, tools/<tool>
 or bench. A piece may include its own files and those of the pieces below it. app/common,
 app/bot and app/render serve every front-end and tool; the front-ends (app/desktop, app/headless,
-app/web, ...) never include one another, and tools and bench stand beside them. Prints file:line for each
-include that breaks this and exits 1.
+app/web, ...) never include one another; the tools stand beside them (and may share code among
+themselves); the benchmarks may measure any of them. Prints file:line for each
+include that breaks this and exits 1. A test kept beside its code (*_test.cpp) is free like tests/.
 
     check_layers.py [ROOT]      ROOT: the repository (default: two folders up from here)
 """
@@ -22,6 +23,7 @@ SHARED_APP_PARTS = {
     "app/bot": ("app/common",),
     "app/render": ("app/common",),
 }
+TEST_SUFFIX = "_test.cpp"  # a test kept beside its code may include whatever it tests with
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 LAYER_BELOW = {
@@ -49,7 +51,15 @@ def allowed_for(piece):
     lower = ("engine", "platform", "game")
     if piece in SHARED_APP_PARTS:
         return lower + SHARED_APP_PARTS[piece] + (piece,)
+    if piece.startswith("tools/"):
+        return lower + tuple(SHARED_APP_PARTS) + ("tools/*",)
+    if piece == "bench":
+        return lower + ("app/*", "tools/*", "bench")
     return lower + tuple(SHARED_APP_PARTS) + (piece,)
+
+
+def may_include(allowed, target_piece):
+    return any(target_piece == a or (a.endswith("/*") and target_piece.startswith(a[:-1])) for a in allowed)
 
 
 def resolve(root, including_file, quote, name):
@@ -83,7 +93,7 @@ def violations(root):
         scanned += 1
         relative = os.path.relpath(path, root).replace(os.sep, "/")
         piece = piece_of(relative)
-        if piece is None:
+        if piece is None or relative.endswith(TEST_SUFFIX):
             continue
         allowed = allowed_for(piece)
         with open(path, encoding="utf-8", errors="replace") as source:
@@ -95,7 +105,7 @@ def violations(root):
                 if target is None:
                     continue
                 target_piece = piece_of(target) or target.split("/")[0]
-                if target_piece not in allowed:
+                if not may_include(allowed, target_piece):
                     found.append((relative, number,
                                   f"{piece} may not include {target} (it may use {', '.join(allowed)})"))
     return found, scanned

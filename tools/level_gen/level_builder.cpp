@@ -17,7 +17,12 @@ constexpr double kHalfWidth = kRoadHalfWidth;
 // The level flow's level bar is full 3.5 before the path's end while the skater rolls on to the
 // end target, so the target stands there.
 constexpr double kTargetBeforeEnd = 3.5;
-constexpr double kChestBeforeEnd = 0.5;
+// The chest stands just past the end target, to the left of the road's middle, turned between
+// the skater and the road ahead: the close-up looks back at the dancing skater from ahead of him
+// and so has the chest beside him in view.
+constexpr double kChestPastTarget = 0.1;
+constexpr double kChestAside = 1.0;
+constexpr double kChestTurn = 205.0;
 constexpr double kFirstObstacle = 24.0;
 // The last obstacle leaves room to stop before the finish line: from there on he cannot.
 constexpr double kLastObstacleBeforeFinish = 14.0;
@@ -136,6 +141,14 @@ Json FinishLine(const CentreLine& line, double s) {
     return finish;
 }
 
+Json ChestPoint(const CentreLine& line, double target) {
+    const double s = target + kChestPastTarget;
+    const double heading = line.HeadingAt(s);
+    const glm::dvec3 left{-std::cos(heading), 0.0, std::sin(heading)};
+    const Site site = SiteAt(line, s);
+    return Object("ChestPoint", site.position + left * kChestAside, {0.0, std::fmod(site.yaw + kChestTurn, 360.0), 0.0});
+}
+
 Json TargetFinish(const CentreLine& line, double s) {
     Json target = Placed("TargetFinish", line, s);
     target["tag"] = "TargetFinish";
@@ -161,7 +174,7 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     // The road, in shuffled order; the game chains it from the start point.
     std::vector<RoadPiece> pieces = CutRoad(line, pieceRandom);
     pieceRandom.Shuffle(pieces);
-    const std::vector<ChainStep> chain = ChainLikeTheGame(pieces, line, line.At(0.0));
+    const std::vector<platform::bezier::ChainLink> chain = ChainLikeTheGame(pieces, line, line.At(0.0));
     for (std::size_t i = 0; i < chain.size(); ++i)
         if (pieces[chain[i].piece].order != static_cast<int>(i) || chain[i].reversed != pieces[chain[i].piece].backwards)
             throw std::runtime_error(plan.name + ": the road's pieces would be chained out of order at piece " +
@@ -228,7 +241,7 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     if (!props["children"].is_null()) AddChild(level, std::move(props));
     AddChild(level, FinishLine(line, finish));
     AddChild(level, TargetFinish(line, target));
-    AddChild(level, Placed("ChestPoint", line, end - kChestBeforeEnd, 180.0));
+    AddChild(level, ChestPoint(line, target));
     if (plan.startCarriesPathGetter) AddChild(level, start);
     built.level = std::move(level);
     return built;

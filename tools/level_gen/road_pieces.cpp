@@ -141,35 +141,17 @@ std::vector<RoadPiece> CutRoad(const CentreLine& line, Random& random) {
     return pieces;
 }
 
-std::vector<ChainStep> ChainLikeTheGame(const std::vector<RoadPiece>& pieces, const CentreLine& line, glm::dvec3 start) {
+std::vector<platform::bezier::ChainLink> ChainLikeTheGame(const std::vector<RoadPiece>& pieces, const CentreLine& line,
+                                                          glm::dvec3 start) {
     // A piece's centre points in its mesh's order: first and last.
-    const auto ends = [&](const RoadPiece& p) {
+    std::vector<platform::bezier::PieceEnds<glm::dvec3>> ends;
+    ends.reserve(pieces.size());
+    for (const RoadPiece& p : pieces) {
         const glm::dvec3 a = line.At(p.from);
         const glm::dvec3 b = line.At(p.to);
-        return p.backwards ? std::pair{b, a} : std::pair{a, b};
-    };
-    std::vector<std::size_t> left(pieces.size());
-    for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
-    std::vector<ChainStep> chain;
-    glm::dvec3 reference = start;
-    while (!left.empty()) {
-        double best = std::numeric_limits<double>::infinity();
-        std::size_t chosen = 0;
-        for (std::size_t k = 0; k < left.size(); ++k) {
-            const auto [first, last] = ends(pieces[left[k]]);
-            const double dF = glm::distance(reference, first);
-            const double dL = glm::distance(reference, last);
-            if (dF <= best || dL <= best) chosen = k;
-            best = std::min({best, dF, dL});
-        }
-        const std::size_t piece = left[chosen];
-        left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
-        const auto [first, last] = ends(pieces[piece]);
-        const bool reversed = glm::distance(last, reference) < glm::distance(first, reference);
-        chain.push_back({piece, reversed});
-        reference = reversed ? first : last;
+        ends.push_back(p.backwards ? platform::bezier::PieceEnds<glm::dvec3>{b, a} : platform::bezier::PieceEnds<glm::dvec3>{a, b});
     }
-    return chain;
+    return platform::bezier::ChainPieces(ends, start);
 }
 
 }  // namespace tools::level_gen

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bezier/piece_chain.h"
 #include "tools/level_gen/centre_line.h"
 #include "tools/level_gen/json_out.h"
 #include "tools/level_gen/random.h"
@@ -45,13 +46,9 @@ struct RoadPiece {
 // The pieces in track order.
 [[nodiscard]] std::vector<RoadPiece> CutRoad(const CentreLine& line, Random& random);
 
-// The order the game's nearest-piece assembly chains the pieces in, from `start`, and whether it
-// reverses each; run here with the pieces' centre points as the game computes them.
-struct ChainStep {
-    std::size_t piece;  // index into the list given
-    bool reversed;
-};
-[[nodiscard]] std::vector<ChainStep> ChainLikeTheGame(const std::vector<RoadPiece>& pieces, const CentreLine& line,
-                                                      glm::dvec3 start);
+// The order the game chains the pieces in from `start`, and whether it reverses each: its own rule,
+// applied to the pieces' centre points as the game computes them.
+[[nodiscard]] std::vector<platform::bezier::ChainLink> ChainLikeTheGame(const std::vector<RoadPiece>& pieces,
+                                                                        const CentreLine& line, glm::dvec3 start);
 
 }  // namespace tools::level_gen

@@ -18,6 +18,7 @@ struct LevelResult {
     int stops = 0;
     std::string crash;          // the obstacle kind that ended the run, "" when none
     std::string problem;        // why the level could not be played at all, "" when none
+    double gameTime = 0.0;      // game seconds of the whole play: menu, race, chest and dance
 
     // Obstacles per 100 m of road: how crowded the ride is.
     [[nodiscard]] double difficulty() const {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "tests/support/temp_folder.h"
 #include "tools/level_qa/level_report.h"
 
 namespace level_qa {
@@ -61,8 +62,8 @@ TEST(LevelReport, ChartDrawsBothCurvesAndMarksEveryLevelNotWon) {
 }
 
 TEST(LevelReport, WritesBothFilesAndNamesAFolderItCannotCreate) {
-    const auto folder = std::filesystem::temp_directory_path() / "gk-level-qa-report-test";
-    std::filesystem::remove_all(folder);
+    const support::TempFolder temp("level-qa-report");
+    const std::filesystem::path folder = temp / "report";
     std::string error;
     ASSERT_TRUE(WriteReport(TwoLevels(), folder, error)) << error;
     EXPECT_TRUE(std::filesystem::exists(folder / "levels.csv"));
@@ -71,7 +72,6 @@ TEST(LevelReport, WritesBothFilesAndNamesAFolderItCannotCreate) {
     std::ofstream(folder / "a-file") << "x";
     EXPECT_FALSE(WriteReport(TwoLevels(), folder / "a-file" / "below", error));
     EXPECT_NE(error.find("a-file"), std::string::npos) << error;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // level_qa: plays every distinct level template with the autoplay bot at 1/60 s and reports, per
 // level, the road, its obstacles and how the bot did (see README.md, "Level QA").
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "app/bot/autoplay.h"
 #include "app/common/command_line.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/settings.h"
@@ -21,6 +24,7 @@
 #include "platform/ads/ad_network.h"
 #include "tools/level_qa/level_report.h"
 #include "tools/level_qa/options.h"
+#include "tools/level_qa/worker_pool.h"
 
 namespace {
 
@@ -65,8 +69,7 @@ void CountObstacles(engine::Engine& engine, level_qa::LevelResult& result) {
 }
 
 // One level from a fresh start, as a new player who has given consent would meet it.
-level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options& options, const Level& level,
-                                double& gameSeconds) {
+level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options& options, const Level& level) {
     level_qa::LevelResult result;
     result.name = level.name;
     std::string lastError;
@@ -110,7 +113,7 @@ level_qa::LevelResult PlayLevel(const engine::Settings& settings, const Options&
         if (bot.stats().levelsWon > 0 || bot.stats().crashes > 0) break;
         engine.Tick(static_cast<float>(kDt));
     }
-    gameSeconds += engine.time().elapsed;
+    result.gameTime = engine.time().elapsed;
     // Won means the success screen's claim was reached, not only the finish line.
     result.won = result.won && bot.stats().levelsWon > 0;
     result.stops = bot.stats().stops;
@@ -136,16 +139,34 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<Level> levels = ShippedLevels();
-    std::vector<level_qa::LevelResult> results;
-    double gameSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!options.quiet) ShowProgress(i, levels.size(), levels[i].name);
-        results.push_back(PlayLevel(*settings, options, levels[i], gameSeconds));
-        results.back().number = static_cast<int>(i + 1);
-    }
+    const int workers = options.jobs > 0 ? options.jobs : level_qa::AvailableCores();
+    const auto played = level_qa::PlayInWorkers(
+        levels.size(), workers,
+        [&](std::size_t i) {
+            level_qa::LevelResult result = PlayLevel(*settings, options, levels[i]);
+            result.number = static_cast<int>(i + 1);
+            return result;
+        },
+        [&](std::size_t finished, const level_qa::LevelResult& last) {
+            if (!options.quiet && finished < levels.size()) ShowProgress(finished, levels.size(), last.name);
+        });
     if (!options.quiet) ShowProgress(levels.size(), levels.size(), "done");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<level_qa::LevelResult> results;
+    double raceSeconds = 0.0;
+    double gameSeconds = 0.0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        level_qa::LevelResult result = played[i].value_or(level_qa::LevelResult{});
+        if (!played[i]) {
+            result.name = levels[i].name;
+            result.number = static_cast<int>(i + 1);
+            result.problem = "its worker process ended before it was played";
+        }
+        raceSeconds += result.time;
+        gameSeconds += result.gameTime;
+        results.push_back(std::move(result));
+    }
 
     if (!level_qa::WriteReport(results, options.out, error)) {
         std::fprintf(stderr, "level_qa: %s\n", error.c_str());
@@ -158,8 +179,10 @@ int main(int argc, char** argv) {
         std::printf("NOT WON %s: %s\n", r.name.c_str(),
                     r.problem.empty() ? ("crashed into " + r.crash).c_str() : r.problem.c_str());
     }
-    std::printf("%zu levels, %d won, %d not won; %.0f s of game in %.2f s (%.0fx real time); report in %s\n",
-                results.size(), static_cast<int>(results.size()) - lost, lost, gameSeconds, wall,
-                gameSeconds / wall, options.out.string().c_str());
+    std::printf("%zu levels, %d won, %d not won; in %.2f s on %d workers: %.0f s of races (%.0fx real time), "
+                "%.0f s of game in all with menus and chests (%.0fx); report in %s\n",
+                results.size(), static_cast<int>(results.size()) - lost, lost, wall,
+                std::min<int>(workers, static_cast<int>(levels.size())), raceSeconds, raceSeconds / wall,
+                gameSeconds, gameSeconds / wall, options.out.string().c_str());
     return lost == 0 ? 0 : 1;
 }

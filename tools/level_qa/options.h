@@ -11,6 +11,7 @@ namespace level_qa {
 struct Options {
     std::filesystem::path content = GK_SOURCE_DIR "/content";
     std::filesystem::path out = GK_SOURCE_DIR "/build/level_qa";
+    int jobs = 0;        // levels played at once; 0 for one per core this process may use
     bool quiet = false;  // no progress bar
     bool help = false;
 

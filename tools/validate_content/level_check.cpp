@@ -80,16 +80,16 @@ public:
             if (getter) Problem("its road pieces give no main path of at least two vertices");
             return;
         }
-        const PathProbe probe(*getter->mainPath);
-        report_.pathLength = probe.length();
+        const platform::bezier::VertexPath& path = *getter->mainPath;
+        report_.pathLength = path.length();
         report_.pathVertices = getter->mainPath->NumPoints();
-        CheckPathShape(probe);
+        CheckPathShape(path);
         const RoadSurface road(engine_.FindObjectsOfType<game::WayObject>());
-        CheckPathOnRoad(probe, road);
+        CheckPathOnRoad(path, road);
         halfWidth_ = road.halfWidth();
-        if (start) CheckStart(probe, *start);
-        CheckEnd(probe, *level);
-        CheckObstacles(probe, *level);
+        if (start) CheckStart(path, *start);
+        CheckEnd(path, *level);
+        CheckObstacles(path, *level);
     }
 
 private:
@@ -109,8 +109,7 @@ private:
         return start;
     }
 
-    void CheckPathShape(const PathProbe& probe) {
-        const platform::bezier::VertexPath& path = probe.path();
+    void CheckPathShape(const platform::bezier::VertexPath& path) {
         const float mostCos = std::cos(kMostTurnDegrees * std::numbers::pi_v<float> / 180.0f);
         float along = 0.0f;
         for (std::size_t i = 1; i + 1 < path.NumPoints(); ++i) {
@@ -127,7 +126,7 @@ private:
     }
 
     // Along the path, its centre and both sides of the skater's lane lie on the road.
-    void CheckPathOnRoad(const PathProbe& probe, const RoadSurface& road) {
+    void CheckPathOnRoad(const platform::bezier::VertexPath& path, const RoadSurface& road) {
         int reported = 0;
         std::optional<float> offFrom;
         const auto report = [&](float from, float to) {
@@ -136,26 +135,26 @@ private:
         };
         std::optional<float> holeAt;
         const float side = road.halfWidth() * kLaneShare;
-        for (float d = 0.0f; d <= probe.length(); d += kRoadProbeStep) {
-            const engine::Vector3 at = probe.path().GetPointAtDistance(d);
+        for (float d = 0.0f; d <= path.length(); d += kRoadProbeStep) {
+            const engine::Vector3 at = path.GetPointAtDistance(d);
             const bool on = road.Carries(at, kRoadHeightTolerance);
             if (!on && !offFrom) offFrom = d;
             if (on && offFrom) {
                 report(*offFrom, d);
                 offFrom.reset();
             }
-            const engine::Vector3 right = engine::Rotate(probe.path().GetRotationAtDistance(d), engine::kRight);
+            const engine::Vector3 right = engine::Rotate(path.GetRotationAtDistance(d), engine::kRight);
             const engine::Vector3 across = glm::normalize(engine::Vector3{right.x, 0.0f, right.z}) * side;
             if (on && !holeAt && !(road.Carries(at + across, kRoadHeightTolerance) && road.Carries(at - across, kRoadHeightTolerance)))
                 holeAt = d;
         }
-        if (offFrom) report(*offFrom, probe.length());
+        if (offFrom) report(*offFrom, path.length());
         if (holeAt) Problem("the road has a hole beside the path at distance " + Number(*holeAt));
     }
 
     // Its distance along the path, or nothing (after a problem line) when it stands off it.
-    std::optional<float> OnPath(const PathProbe& probe, const engine::GameObject& object, const std::string& what) {
-        const PathPlace place = probe.Locate(object.transform().position());
+    std::optional<float> OnPath(const platform::bezier::VertexPath& path, const engine::GameObject& object, const std::string& what) {
+        const platform::bezier::PathPlace place = path.PlaceOf(object.transform().position());
         if (place.offset > halfWidth_ + kOnPathMargin) {
             Problem(what + " stands off the path: " + Number(place.offset) + " from it at distance " +
                     Number(place.distance) + ", the road's half width is " + Number(halfWidth_));
@@ -164,8 +163,8 @@ private:
         return place.distance;
     }
 
-    void CheckStart(const PathProbe& probe, const engine::GameObject& start) {
-        const float offset = engine::Distance(start.transform().position(), probe.path().GetPoint(0));
+    void CheckStart(const platform::bezier::VertexPath& path, const engine::GameObject& start) {
+        const float offset = engine::Distance(start.transform().position(), path.GetPoint(0));
         if (offset > halfWidth_ + kOnPathMargin)
             Problem("the start point " + Quoted(start.name()) + " is " + Number(offset) +
                     " from the start of the main path; the skater starts there");
@@ -173,15 +172,15 @@ private:
 
     // The one object tagged `tag`, on the path, with a trigger the skater touches there: its
     // distance along the path.
-    std::optional<float> Gate(const PathProbe& probe, engine::GameObject& level, const std::string& tag) {
+    std::optional<float> Gate(const platform::bezier::VertexPath& path, engine::GameObject& level, const std::string& tag) {
         const std::vector<engine::GameObject*> found = Tagged(level, tag);
         if (found.size() != 1) {
             Problem("it has " + std::to_string(found.size()) + " objects tagged " + Quoted(tag) + ", one is needed");
             return std::nullopt;
         }
-        const std::optional<float> at = OnPath(probe, *found[0], "the " + Quoted(tag));
+        const std::optional<float> at = OnPath(path, *found[0], "the " + Quoted(tag));
         if (!at) return std::nullopt;
-        const engine::WorldShape skater = rider_.At(probe.path(), *at);
+        const engine::WorldShape skater = rider_.At(path, *at);
         const std::vector<engine::Collider*> triggers = Triggers(*found[0]);
         if (std::none_of(triggers.begin(), triggers.end(),
                          [&](const engine::Collider* c) { return engine::Overlaps(skater, c->worldShape()); })) {
@@ -191,23 +190,23 @@ private:
         return at;
     }
 
-    void CheckEnd(const PathProbe& probe, engine::GameObject& level) {
-        finish_ = Gate(probe, level, "FinishLine");
-        const std::optional<float> target = Gate(probe, level, "TargetFinish");
+    void CheckEnd(const platform::bezier::VertexPath& path, engine::GameObject& level) {
+        finish_ = Gate(path, level, "FinishLine");
+        const std::optional<float> target = Gate(path, level, "TargetFinish");
         if (finish_ && target && !(*finish_ < *target))
             Problem("the \"FinishLine\" (at distance " + Number(*finish_) + ") is not before the \"TargetFinish\" (at " +
                     Number(*target) + ")");
-        if (target && !(*target < probe.length()))
+        if (target && !(*target < path.length()))
             Problem("the \"TargetFinish\" is not before the end of the path");
         engine::GameObject* chest = engine_.Find("ChestPoint");
         if (!chest) return;
-        const std::optional<float> chestAt = OnPath(probe, *chest, "the \"ChestPoint\"");
+        const std::optional<float> chestAt = OnPath(path, *chest, "the \"ChestPoint\"");
         if (chestAt && target && *chestAt < *target)
             Problem("the \"ChestPoint\" (at distance " + Number(*chestAt) + ") stands before the \"TargetFinish\" (at " +
                     Number(*target) + ")");
     }
 
-    void CheckObstacles(const PathProbe& probe, engine::GameObject& level) {
+    void CheckObstacles(const platform::bezier::VertexPath& path, engine::GameObject& level) {
         for (engine::GameObject* tagged : Tagged(level, "Obstacle")) {
             const std::string what = "the obstacle part " + Quoted(tagged->name());
             if (tagged->GetComponents<engine::Collider>().empty())
@@ -225,13 +224,13 @@ private:
             for (engine::GameObject* part : Tagged(root, "Obstacle"))
                 for (engine::Collider* c : Triggers(*part)) unit.colliders.push_back(c);
             if (unit.colliders.empty()) Problem(what + " has no trigger collider tagged \"Obstacle\"");
-            const std::optional<float> at = OnPath(probe, root, what);
+            const std::optional<float> at = OnPath(path, root, what);
             if (at && finish_ && *at >= *finish_)
                 Problem(what + " stands past the finish line, where the skater cannot stop for it");
             units.push_back(std::move(unit));
         }
         report_.obstacles = static_cast<int>(units.size());
-        const PassageResult passage = CheckPassages(engine_, probe, rider_, units, finish_.value_or(probe.length()));
+        const PassageResult passage = CheckPassages(engine_, path, rider_, units, finish_.value_or(path.length()));
         for (const std::string& p : passage.problems) Problem(p);
         report_.freePhases = passage.freePhases;
     }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/validate_content/path_probe.h"
+#include "tools/validate_content/rider_shape.h"
 
 namespace tools::validate {
 

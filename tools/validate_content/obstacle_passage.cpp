@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/engine.h"
+
 namespace tools::validate {
 namespace {
 
@@ -16,10 +18,10 @@ std::string Format(const char* format, double value) {
 // What the skater's collider would touch at each of his places along the path, frame by frame.
 class Occupancy {
 public:
-    Occupancy(const PathProbe& probe, const RiderShape& rider, const std::vector<ObstacleUnit>& obstacles,
+    Occupancy(const platform::bezier::VertexPath& path, const RiderShape& rider, const std::vector<ObstacleUnit>& obstacles,
               const std::vector<std::vector<std::vector<engine::WorldShape>>>& shapes) {
         step_ = rider.speed * kFrameTime;
-        const auto places = static_cast<std::size_t>(probe.length() / step_) + 1;
+        const auto places = static_cast<std::size_t>(path.length() / step_) + 1;
         blocked_.resize(places);
         unitsAt_.resize(places);
         // How far from its root each obstacle ever reaches.
@@ -29,7 +31,7 @@ public:
                 for (const engine::WorldShape& s : frames)
                     reach[u] = std::max(reach[u], engine::Distance(s.center, obstacles[u].position) + s.boundingRadius);
         for (std::size_t k = 0; k < places; ++k) {
-            const engine::WorldShape me = rider.At(probe.path(), static_cast<float>(k) * step_);
+            const engine::WorldShape me = rider.At(path, static_cast<float>(k) * step_);
             for (std::size_t u = 0; u < obstacles.size(); ++u) {
                 if (engine::Distance(me.center, obstacles[u].position) > reach[u] + me.boundingRadius) continue;
                 unitsAt_[k].push_back(u);
@@ -77,7 +79,7 @@ float LongestFreePhase(const Occupancy& occupancy, std::size_t from, std::size_t
 
 }  // namespace
 
-PassageResult CheckPassages(engine::Engine& engine, const PathProbe& probe, const RiderShape& rider,
+PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::VertexPath& path, const RiderShape& rider,
                             const std::vector<ObstacleUnit>& obstacles, float safeFrom) {
     for (int f = 0; f < kWarmUpFrames; ++f) engine.Tick(kFrameTime);
     // shapes[unit][collider][frame]
@@ -91,7 +93,7 @@ PassageResult CheckPassages(engine::Engine& engine, const PathProbe& probe, cons
                 shapes[u][c][static_cast<std::size_t>(f)] = obstacles[u].colliders[c]->worldShape();
     }
 
-    const Occupancy occupancy(probe, rider, obstacles, shapes);
+    const Occupancy occupancy(path, rider, obstacles, shapes);
     PassageResult result;
     const auto at = [&](std::size_t k) { return Format("%.1f", static_cast<double>(k) * occupancy.step()); };
     if (!occupancy.AlwaysFree(0)) result.problems.push_back("an obstacle reaches the skater at the start of the path");

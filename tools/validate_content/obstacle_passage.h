@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/physics/collider.h"
-#include "engine/core/engine.h"
-#include "tools/validate_content/path_probe.h"
+#include "tools/validate_content/rider_shape.h"
 
 namespace tools::validate {
 
@@ -36,7 +36,7 @@ struct PassageResult {
 
 // Ticks `engine`. `safeFrom` on (the finish line) the skater cannot stop, so nothing may ever
 // touch him there.
-[[nodiscard]] PassageResult CheckPassages(engine::Engine& engine, const PathProbe& probe, const RiderShape& rider,
+[[nodiscard]] PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::VertexPath& path, const RiderShape& rider,
                                           const std::vector<ObstacleUnit>& obstacles, float safeFrom);
 
 }  // namespace tools::validate

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/validate_content/path_probe.h"
+#include "tools/validate_content/rider_shape.h"
 
 namespace tools::validate {
 

@@ -18,6 +18,7 @@
 #include "engine/core/transform.h"
 #include "engine/content/type_registry.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine {
 namespace {
@@ -175,7 +176,7 @@ class StateScaleContent : public ::testing::Test {
 protected:
     // The template's copy, on a screen of the canvas's own size (one pixel per unit).
     GameObject* Build(const std::string& json) {
-        content.Write("Panel.json", json);
+        content.WriteFile("Panel.json", json);
         engine = std::make_unique<Engine>(engine::testing::ContentConfig(content.dir()));
         engine->eventSystem().SetScreenSize({1080.0f, 1920.0f});
         auto prefab = engine->resources().LoadPrefab("Panel");
@@ -187,7 +188,7 @@ protected:
     }
     [[nodiscard]] GameObject* PressTargetAt(Vector2 point) const { return engine->eventSystem().PressTargetAt(point); }
 
-    engine::testing::TempContent content;
+    support::TempContent content;
     std::unique_ptr<Engine> engine;
     LogCapture log;
 };

@@ -12,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine::testing {
 namespace {
@@ -223,8 +224,8 @@ class BrokenAssetFile : public ::testing::TestWithParam<BrokenAsset> {};
 
 TEST_P(BrokenAssetFile, FailsWithLinesNamingTheFile) {
     const BrokenAsset& c = GetParam();
-    TempContent content;
-    if (*c.file) content.Write(c.file, c.bytes);
+    support::TempContent content;
+    if (*c.file) content.WriteFile(c.file, c.bytes);
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
     EXPECT_FALSE(c.loads(engine.resources()));

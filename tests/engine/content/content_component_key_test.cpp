@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine::testing {
 namespace {
@@ -19,8 +20,8 @@ public:
 GK_REGISTER_COMPONENT(KindedProbe);
 
 TEST(ContentComponentKey, ATypeFieldIsReadWhenTheComponentNamesItselfWithComponent) {
-    TempContent content;
-    content.Write("Kinded.json", R"({"name": "Root", "components": [
+    support::TempContent content;
+    content.WriteFile("Kinded.json", R"({"name": "Root", "components": [
         {"component": "KindedProbe", "type": "Hammer", "speed": 3}]})");
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
@@ -34,8 +35,8 @@ TEST(ContentComponentKey, ATypeFieldIsReadWhenTheComponentNamesItselfWithCompone
 }
 
 TEST(ContentComponentKey, AnUnknownTypeUnderComponentIsNamed) {
-    TempContent content;
-    content.Write("Kinded.json", R"({"name": "Root", "components": [{"component": "NoSuchType", "type": "x"}]})");
+    support::TempContent content;
+    content.WriteFile("Kinded.json", R"({"name": "Root", "components": [{"component": "NoSuchType", "type": "x"}]})");
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
     EXPECT_FALSE(engine.resources().LoadPrefab("Kinded"));

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/temp_content.h"
 
 namespace engine::testing {
 namespace {
@@ -140,9 +141,9 @@ class BrokenTemplate : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenTemplate, FailsWithErrorsNamingTheFileAndTheField) {
     const BrokenCase& c = GetParam();
-    TempContent content;
-    content.Write("Broken.json", c.json);
-    content.Write("Materials/Bad.json", R"({"color": "red"})");
+    support::TempContent content;
+    content.WriteFile("Broken.json", c.json);
+    content.WriteFile("Materials/Bad.json", R"({"color": "red"})");
     Engine engine(ContentConfig(content.dir()));
     LogCapture log;
 
@@ -195,11 +196,11 @@ TEST_F(ContentLoad, ReturnsTheCachedTemplateForTheSamePath) {
 }
 
 TEST_F(ContentLoad, ReadsAFileOnceEvenAfterItChanges) {
-    TempContent content;
-    content.Write("Thing.json", R"({"name": "Thing"})");
+    support::TempContent content;
+    content.WriteFile("Thing.json", R"({"name": "Thing"})");
     Engine own(ContentConfig(content.dir()));
     auto prefab = own.resources().LoadPrefab("Thing");
-    content.Write("Thing.json", "not json");
+    content.WriteFile("Thing.json", "not json");
     EXPECT_EQ(own.resources().LoadPrefab("Thing"), prefab);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
@@ -212,9 +213,10 @@ TEST_F(ContentLoad, ATemplateMayNameItself) {
 }
 
 TEST_F(ContentLoad, TemplatesThatNameEachOtherFailTogether) {
-    TempContent content;
-    content.Write("A.json", R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
-    content.Write("B.json", R"({"name": "B", "components": [{"type": "ContentProbe", "spawn": "A"}]})");
+    support::TempContent content;
+    content.WriteFile("A.json",
+                      R"({"name": "A", "components": [{"type": "ContentProbe", "spawn": "B", "speed": "x"}]})");
+    content.WriteFile("B.json", R"({"name": "B", "components": [{"type": "ContentProbe", "spawn": "A"}]})");
     Engine own(ContentConfig(content.dir()));
     EXPECT_EQ(own.resources().LoadPrefab("A"), nullptr);
     log.Clear();
@@ -302,11 +304,11 @@ TEST_F(ContentLoad, ASceneLoadsAgainFromTheCache) {
 }
 
 TEST_F(ContentLoad, ABrokenSceneBuildsNothing) {
-    TempContent content;
-    content.Write("Scenes/Menu.json", R"({"objects": [{"name": "Ok"}, {"name": "Bad", "children": [{"name": "C",
+    support::TempContent content;
+    content.WriteFile("Scenes/Menu.json", R"({"objects": [{"name": "Ok"}, {"name": "Bad", "children": [{"name": "C",
         "components": [{"type": "ContentLifecycle", "partner": "Ok/Nope"}]}]}]})");
-    content.Write("Scenes/Flat.json", R"([{"name": "Ok"}])");
-    content.Write("Scenes/Extra.json", R"({"objects": [], "lights": []})");
+    content.WriteFile("Scenes/Flat.json", R"([{"name": "Ok"}])");
+    content.WriteFile("Scenes/Extra.json", R"({"objects": [], "lights": []})");
     Engine own(ContentConfig(content.dir()));
 
     EXPECT_FALSE(own.resources().BuildScene("Menu"));

@@ -1,10 +1,5 @@
 #include "tests/engine/content/content_probes.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <stdexcept>
-
 #include "engine/content/field_codec.h"
 
 namespace engine::testing {
@@ -67,25 +62,6 @@ EngineConfig ContentConfig(const std::filesystem::path& contentDir) {
     EngineConfig config;
     config.contentDir = contentDir;
     return config;
-}
-
-TempContent::TempContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gk-content-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-    dir_ = root_ / "content";
-    std::filesystem::create_directories(dir_);
-}
-
-TempContent::~TempContent() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-void TempContent::Write(const std::string& relativeFile, const std::string& bytes) const {
-    const std::filesystem::path file = dir_ / relativeFile;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 }  // namespace engine::testing

@@ -92,23 +92,6 @@ public:
 // An engine configuration that reads content from `contentDir`.
 [[nodiscard]] EngineConfig ContentConfig(const std::filesystem::path& contentDir);
 
-// A content folder of its own for a test, named "content" so that error lines read as they do
-// for the game's, removed at the end.
-class TempContent {
-public:
-    TempContent();
-    ~TempContent();
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
-    void Write(const std::string& relativeFile, const std::string& bytes) const;
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path dir_;
-};
-
 }  // namespace engine::testing
 
 template <>

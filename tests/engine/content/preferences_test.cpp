@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +21,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -34,16 +34,8 @@ using Values = std::map<std::string, int32_t>;
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using support::ReadFileText;
+using support::WriteFileText;
 
 fs::path KeptFile(const fs::path& file, int n) {
     fs::path kept = file;
@@ -60,20 +52,15 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string folder = (fs::temp_directory_path() / "gk-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        folder_ = folder;
-        file_ = folder_ / "prefs.json";
-    }
+    // A test may have left the folder closed to its owner; the folder must open again to go.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(folder_, fs::perms::owner_all, ec);
-        fs::remove_all(folder_, ec);
     }
 
-    fs::path folder_;
-    fs::path file_;
+    support::TempFolder temp_{"prefs"};
+    const fs::path folder_ = temp_.path();
+    const fs::path file_ = folder_ / "prefs.json";
 };
 
 TEST(PreferencesInMemory, AbsentKeysReadTheirDefault) {
@@ -159,11 +146,11 @@ TEST_F(PreferencesTest, NothingReachesDiskUntilCommit) {
     ASSERT_TRUE(prefs.Commit());
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"prefs.json"}) << "no temp file left behind";
 
-    const std::string committed = ReadText(file_);
+    const std::string committed = ReadFileText(file_);
     prefs.SetInt("CurrentLevel", 4);
     prefs.SetInt("CurrentMoney", 65);
     prefs.DeleteKey("CurrentLevel");
-    EXPECT_EQ(ReadText(file_), committed);
+    EXPECT_EQ(ReadFileText(file_), committed);
     EXPECT_EQ(Preferences(file_).values(), (Values{{"CurrentLevel", 3}}));
 
     ASSERT_TRUE(prefs.Commit());
@@ -196,7 +183,7 @@ TEST_F(PreferencesTest, FileIsSortedPrettyJsonWithTrailingNewline) {
     prefs.SetInt("rated_level", -1);
     ASSERT_TRUE(prefs.Commit());
 
-    const std::string text = ReadText(file_);
+    const std::string text = ReadFileText(file_);
     EXPECT_EQ(text,
               "{\n"
               "  \"CurrentMoney\": 2147483647,\n"
@@ -208,7 +195,7 @@ TEST_F(PreferencesTest, FileIsSortedPrettyJsonWithTrailingNewline) {
 
     prefs.DeleteAll();
     ASSERT_TRUE(prefs.Commit());
-    EXPECT_EQ(ReadText(file_), "{}\n");
+    EXPECT_EQ(ReadFileText(file_), "{}\n");
 }
 
 struct CorruptCase {
@@ -223,7 +210,7 @@ class PreferencesCorruptFileTest : public PreferencesTest, public ::testing::Wit
 
 TEST_P(PreferencesCorruptFileTest, IsLoggedKeptAsideAndTheStoreStartsEmpty) {
     const CorruptCase& bad = GetParam();
-    WriteText(file_, bad.contents);
+    WriteFileText(file_, bad.contents);
     const fs::path kept = KeptFile(file_, 1);
 
     LogCapture log;
@@ -235,12 +222,12 @@ TEST_P(PreferencesCorruptFileTest, IsLoggedKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_THAT(log.lines()[0].text, HasSubstr(kept.string()));
     EXPECT_TRUE(prefs.values().empty()) << "nothing from a bad file is half-loaded";
     EXPECT_FALSE(fs::exists(file_));
-    EXPECT_EQ(ReadText(kept), bad.contents);
+    EXPECT_EQ(ReadFileText(kept), bad.contents);
 
     prefs.SetInt("CurrentLevel", 0);
     ASSERT_TRUE(prefs.Commit());
     EXPECT_EQ(Preferences(file_).values(), (Values{{"CurrentLevel", 0}}));
-    EXPECT_EQ(ReadText(kept), bad.contents);
+    EXPECT_EQ(ReadFileText(kept), bad.contents);
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
@@ -263,17 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, ASecondCorruptionDoesNotOverwriteTheFirstKeptFile) {
-    WriteText(file_, "{\"CurrentLevel\": ");
+    WriteFileText(file_, "{\"CurrentLevel\": ");
     {
         LogCapture log;
         Preferences first(file_);
     }
-    WriteText(file_, "[\"second\"]");
+    WriteFileText(file_, "[\"second\"]");
     LogCapture log;
     Preferences second(file_);
 
-    EXPECT_EQ(ReadText(KeptFile(file_, 1)), "{\"CurrentLevel\": ");
-    EXPECT_EQ(ReadText(KeptFile(file_, 2)), "[\"second\"]");
+    EXPECT_EQ(ReadFileText(KeptFile(file_, 1)), "{\"CurrentLevel\": ");
+    EXPECT_EQ(ReadFileText(KeptFile(file_, 2)), "[\"second\"]");
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_THAT(log.lines()[0].text, HasSubstr(KeptFile(file_, 2).string()));
 }
@@ -386,7 +373,7 @@ TEST_F(PreferencesTest, KillingTheWriterAtAnyMomentLeavesACompleteCommittedState
             ++stalls;
             continue;
         }
-        const std::string text = ReadText(file_);
+        const std::string text = ReadFileText(file_);
         const auto document = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(document.is_object()) << "torn file after attempt " << attempt << ":\n" << text;
         ASSERT_EQ(document.size(), static_cast<std::size_t>(kCrashKeys)) << text;

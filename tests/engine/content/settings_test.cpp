@@ -7,9 +7,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -41,20 +41,7 @@ private:
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("gk_settings_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path file = dir_ / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return folder_.Write(name, text); }
 
     Settings LoadOrFail(const fs::path& content, const fs::path& user) {
         std::string error;
@@ -63,7 +50,7 @@ protected:
         return settings ? *settings : Settings();
     }
 
-    fs::path dir_;
+    support::TempFolder folder_{"settings"};
 };
 
 constexpr const char* kContent = R"({
@@ -137,7 +124,7 @@ TEST_F(SettingsTest, UserFileMergesOverTheContent) {
 
 TEST_F(SettingsTest, MissingOrUnnamedUserFileIsFine) {
     const fs::path content = Write("content.json", kContent);
-    for (const fs::path& user : {fs::path(), dir_ / "absent.json", dir_ / "no_folder" / "settings.json"}) {
+    for (const fs::path& user : {fs::path(), folder_ / "absent.json", folder_ / "no_folder" / "settings.json"}) {
         std::string error;
         const std::optional<Settings> settings = Settings::Load(content, user, &error);
         ASSERT_TRUE(settings) << user << ": " << error;
@@ -178,7 +165,7 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingTheFileAndTheProblem) {
 }
 
 TEST_F(SettingsTest, MissingContentFileIsAnError) {
-    const fs::path missing = dir_ / "settings.json";
+    const fs::path missing = folder_ / "settings.json";
     std::string error;
     EXPECT_FALSE(Settings::Load(missing, {}, &error));
     EXPECT_NE(error.find(missing.string()), std::string::npos) << error;

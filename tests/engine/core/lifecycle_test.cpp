@@ -153,7 +153,7 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     pinger->log = &log;
     Recorder& doomed = AddRecorder(engine.CreateGameObject("B"), log, "B");
     doomed.enabled = false;
-    engine.AddTweenPhase([&] { log.push_back("tween"); });
+    engine.AddFrameHook([&] { log.push_back("hook"); });
     a.onStart = [&](Recorder&) {
         pinger->Invoke("Ping", 0.03f);
         pinger->StartCoroutine(LogEachFrame(&log));
@@ -161,13 +161,13 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     log.clear();
 
     engine.Tick(0.04f);
-    EXPECT_THAT(log, ElementsAre("A.Start", "routine", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "tween",
+    EXPECT_THAT(log, ElementsAre("A.Start", "routine", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "hook",
                                  "A.LateUpdate"));
 
     log.clear();
     a.onLateUpdate = [&](Recorder&) { engine.Destroy(doomed.gameObject()); };
     engine.Tick(0.04f);
-    EXPECT_THAT(log, ElementsAre("A.FixedUpdate", "A.FixedUpdate", "A.Update", "Ping", "routine", "tween",
+    EXPECT_THAT(log, ElementsAre("A.FixedUpdate", "A.FixedUpdate", "A.Update", "Ping", "routine", "hook",
                                  "A.LateUpdate", "B.freed"));
 }
 

@@ -1,4 +1,9 @@
-// Transform: local and world values under a turned and scaled parent, the hierarchy, and paths.
+// Transform: local and world values under a turned and scaled parent, the hierarchy, paths, and
+// world values kept until something up the chain changes.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -248,6 +253,105 @@ TEST_F(Transforms, MovingUnderAnInactiveParentDeactivatesAndBackWakes) {
     EXPECT_THAT(CallsOf(log, "M"), ElementsAre("Awake", "Start", "FixedUpdate", "Update", "LateUpdate"));
     EXPECT_THAT(CallsOf(log, "N"), ElementsAre("Awake", "Start", "FixedUpdate", "Update", "LateUpdate"));
 }
+
+// --- world values kept between changes ---
+
+// Top > Middle > Leaf, and a spare root Other; each moved, turned and scaled unevenly.
+struct Chain {
+    Transform& top;
+    Transform& middle;
+    Transform& leaf;
+    Transform& other;
+};
+
+Chain MakeChain(Engine& engine) {
+    Transform& top = engine.CreateGameObject("Top").transform();
+    Transform& middle = engine.CreateGameObject("Middle", &top).transform();
+    Transform& leaf = engine.CreateGameObject("Leaf", &middle).transform();
+    Transform& other = engine.CreateGameObject("Other").transform();
+    float k = 0.0f;
+    for (Transform* t : {&top, &middle, &leaf, &other}) {
+        k += 1.0f;
+        t->SetLocalPosition({k, -2.0f * k, 0.5f * k});
+        t->SetLocalEulerAngles({10.0f * k, 25.0f * k, -5.0f * k});
+        t->SetLocalScale({1.0f + 0.1f * k, 1.0f, 0.9f});
+    }
+    return {top, middle, leaf, other};
+}
+
+struct WorldValues {
+    Matrix4 matrix;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+WorldValues Read(const Transform& t) { return {t.localToWorldMatrix(), t.position(), t.rotation(), t.lossyScale()}; }
+
+// The transform's world values worked out afresh: its chain of local values built again in an
+// engine that has worked out nothing yet.
+WorldValues Afresh(const Transform& t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p; p = p->parent()) chain.insert(chain.begin(), p);
+    Engine fresh;
+    Transform* parent = nullptr;
+    for (const Transform* link : chain) {
+        Transform& copy = fresh.CreateGameObject(link->gameObject().name(), parent).transform();
+        copy.SetLocalPosition(link->localPosition());
+        copy.SetLocalRotation(link->localRotation());
+        copy.SetLocalScale(link->localScale());
+        parent = &copy;
+    }
+    return Read(*parent);
+}
+
+struct ChainChange {
+    const char* name;
+    std::function<void(Chain&)> apply;
+    bool movesTheLeaf;
+};
+
+class KeptWorldValues : public ::testing::TestWithParam<ChainChange> {};
+
+TEST_P(KeptWorldValues, FollowEveryChangeUpTheChain) {
+    Engine engine;
+    Chain chain = MakeChain(engine);
+    const WorldValues before = Read(chain.leaf);  // worked out and kept, up the chain
+    const uint64_t versionBefore = chain.leaf.worldVersion();
+
+    GetParam().apply(chain);
+
+    // Exactly, not nearly: kept values are the same arithmetic done earlier.
+    const WorldValues now = Read(chain.leaf);
+    const WorldValues expected = Afresh(chain.leaf);
+    EXPECT_EQ(now.matrix, expected.matrix);
+    EXPECT_EQ(now.position, expected.position);
+    EXPECT_EQ(now.rotation, expected.rotation);
+    EXPECT_EQ(now.scale, expected.scale);
+    EXPECT_EQ(now.matrix != before.matrix, GetParam().movesTheLeaf);
+    EXPECT_EQ(chain.leaf.worldVersion() != versionBefore, GetParam().movesTheLeaf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldValues,
+    ::testing::Values(
+        ChainChange{"TopMoved", [](Chain& c) { c.top.SetLocalPosition({7.0f, 0.0f, -1.0f}); }, true},
+        ChainChange{"TopTurned", [](Chain& c) { c.top.SetLocalRotation(Euler({0.0f, 0.0f, 30.0f})); }, true},
+        ChainChange{"TopScaled", [](Chain& c) { c.top.SetLocalScale({3.0f, 1.0f, 1.0f}); }, true},
+        ChainChange{"TopPlacedInTheWorld",
+                    [](Chain& c) { c.top.SetPositionAndRotation({1.0f, 1.0f, 1.0f}, Euler({5.0f, 0.0f, 0.0f})); },
+                    true},
+        ChainChange{"MiddleTurnedAboutTheWorld", [](Chain& c) { c.middle.Rotate({0.0f, 30.0f, 0.0f}, Space::World); },
+                    true},
+        ChainChange{"MiddleTranslated", [](Chain& c) { c.middle.Translate({0.0f, 0.0f, 2.0f}); }, true},
+        ChainChange{"MiddleLooksAway", [](Chain& c) { c.middle.LookAt({-20.0f, 3.0f, 9.0f}); }, true},
+        ChainChange{"LeafMovedUnderAnotherParent", [](Chain& c) { c.leaf.SetParent(&c.other, false); }, true},
+        ChainChange{"MiddleMovedUnderAnotherParentInPlace", [](Chain& c) { c.middle.SetParent(&c.other, true); },
+                    true},
+        ChainChange{"MiddleMadeARoot", [](Chain& c) { c.middle.SetParent(nullptr, false); }, true},
+        ChainChange{"AnotherRootMoved", [](Chain& c) { c.other.SetLocalPosition({0.0f, 9.0f, 0.0f}); }, false},
+        ChainChange{"TopDeactivated", [](Chain& c) { c.top.gameObject().SetActive(false); }, false}),
+    [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -406,6 +407,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, TriggerTakeOut,
                              return "";
                          });
 
+TEST_F(TriggerContacts, CollidersMadeByAContactCallbackLeaveTheStepsOtherContactsAsTheyWere) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
+    Box("Second", {0.0f, 0.0f, -0.5f});
+    first.GetComponent<ContactRecorder>()->onEnter = [&](Collider&) {
+        for (int i = 0; i < 64; ++i)
+            engine.CreateGameObject("Spark" + std::to_string(i)).AddComponent<SphereCollider>()->isTrigger = true;
+    };
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-First", "First<-Player", "Player<-Second", "Second<-Player"}));
+}
+
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
     Player({0.0f, 0.0f, 0.0f});
     GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
@@ -541,6 +554,146 @@ TEST(ColliderShape, SpheresTouchingCountAsOverlapping) {
     b.center.x = 1.001f;
     EXPECT_FALSE(Overlaps(a, b));
 }
+
+// --- what a collider keeps between steps ---
+
+// Limb, with a trigger box, under Holder; Carrier has a body of its own.
+struct Rig {
+    GameObject& holder;
+    GameObject& limb;
+    GameObject& carrier;
+};
+
+struct BodyCase {
+    const char* name;
+    std::function<void(Rig&)> before;  // done before the collider has looked its body up
+    std::function<void(Engine&, Rig&)> change;
+    const char* bodyOn;  // the object whose body is the collider's afterwards, "" for none
+};
+
+class AttachedBody : public testing::TestWithParam<BodyCase> {};
+
+TEST_P(AttachedBody, FollowsParentsAndComponents) {
+    const BodyCase& c = GetParam();
+    Engine engine;
+    Rig rig{engine.CreateGameObject("Holder"), engine.CreateGameObject("Limb"), engine.CreateGameObject("Carrier")};
+    rig.limb.transform().SetParent(&rig.holder.transform());
+    auto* box = rig.limb.AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    rig.carrier.AddComponent<Rigidbody>()->isKinematic = true;
+    if (c.before) c.before(rig);
+    engine.Tick(kStep);  // the step looks the body up and keeps it
+    EXPECT_EQ(box->attachedRigidbody(), rig.limb.GetComponentInParent<Rigidbody>());
+
+    c.change(engine, rig);
+
+    Rigidbody* body = box->attachedRigidbody();
+    EXPECT_EQ(body, rig.limb.GetComponentInParent<Rigidbody>());
+    EXPECT_EQ(body ? body->gameObject().name() : "", c.bodyOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AttachedBody,
+    testing::Values(
+        BodyCase{"BodyAddedToTheParent", nullptr,
+                 [](Engine&, Rig& r) { r.holder.AddComponent<Rigidbody>(); }, "Holder"},
+        BodyCase{"BodyAddedToItsOwnObject", nullptr, [](Engine&, Rig& r) { r.limb.AddComponent<Rigidbody>(); },
+                 "Limb"},
+        BodyCase{"ParentMovedUnderABody", nullptr,
+                 [](Engine&, Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); }, "Carrier"},
+        BodyCase{"MovedUnderABody", nullptr,
+                 [](Engine&, Rig& r) { r.limb.transform().SetParent(&r.carrier.transform()); }, "Carrier"},
+        BodyCase{"ParentMovedOutFromUnderABody",
+                 [](Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); },
+                 [](Engine&, Rig& r) { r.holder.transform().SetParent(nullptr); }, ""},
+        BodyCase{"BodyDestroyed", [](Rig& r) { r.holder.AddComponent<Rigidbody>(); },
+                 [](Engine& e, Rig& r) { e.Destroy(*r.holder.GetComponent<Rigidbody>()); }, ""},
+        BodyCase{"NearerBodyDestroyed",
+                 [](Rig& r) {
+                     r.holder.transform().SetParent(&r.carrier.transform());
+                     r.holder.AddComponent<Rigidbody>();
+                 },
+                 [](Engine& e, Rig& r) { e.Destroy(*r.holder.GetComponent<Rigidbody>()); }, "Carrier"},
+        // A body's object going inactive takes nothing away: the collider is out of play with it.
+        BodyCase{"BodyObjectDeactivated", [](Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); },
+                 [](Engine&, Rig& r) { r.carrier.SetActive(false); }, "Carrier"}),
+    [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerContacts, ABodyAddedAfterTheStepsBeganMakesTheContact) {
+    GameObject& holder = engine.CreateGameObject("Holder");
+    Record(holder);
+    Box("Board", {0.0f, 0.0f, 0.0f}, true, &holder.transform());
+    Box("Obstacle", {0.0f, 0.0f, 0.5f});
+    Step(2);
+    EXPECT_TRUE(log->empty());
+    holder.AddComponent<Rigidbody>()->isKinematic = true;
+    Step();
+    EXPECT_EQ(*log, (Lines{"Board<-Obstacle", "Holder<-Obstacle", "Obstacle<-Board"}));
+}
+
+struct ShapeChange {
+    const char* name;
+    std::function<void(GameObject& holder, BoxCollider& box, SphereCollider& sphere)> apply;
+};
+
+class KeptWorldShape : public testing::TestWithParam<ShapeChange> {};
+
+// After the change, each collider's world shape is the one a new collider of the same size, on
+// an object in the same place, works out.
+TEST_P(KeptWorldShape, FollowsTheTransformAndTheSize) {
+    Engine engine;
+    GameObject& holder = engine.CreateGameObject("Holder");
+    holder.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    GameObject& limb = engine.CreateGameObject("Limb", &holder.transform());
+    limb.transform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    auto* box = limb.AddComponent<BoxCollider>();
+    auto* sphere = limb.AddComponent<SphereCollider>();
+    const WorldShape boxBefore = box->worldShape();
+    const WorldShape sphereBefore = sphere->worldShape();
+
+    GetParam().apply(holder, *box, *sphere);
+
+    GameObject& twin = engine.CreateGameObject("Twin", &holder.transform());
+    twin.transform().SetLocalPosition(limb.transform().localPosition());
+    twin.transform().SetLocalRotation(limb.transform().localRotation());
+    twin.transform().SetLocalScale(limb.transform().localScale());
+    auto* twinBox = twin.AddComponent<BoxCollider>();
+    twinBox->center = box->center;
+    twinBox->size = box->size;
+    auto* twinSphere = twin.AddComponent<SphereCollider>();
+    twinSphere->center = sphere->center;
+    twinSphere->radius = sphere->radius;
+    const std::tuple<WorldShape, WorldShape, WorldShape> shapes[] = {
+        {box->worldShape(), twinBox->worldShape(), boxBefore},
+        {sphere->worldShape(), twinSphere->worldShape(), sphereBefore}};
+    for (const auto& [kept, fresh, before] : shapes) {
+        EXPECT_EQ(kept.center, fresh.center);
+        EXPECT_EQ(kept.rotation, fresh.rotation);
+        EXPECT_EQ(kept.halfExtents, fresh.halfExtents);
+        EXPECT_EQ(kept.boundingRadius, fresh.boundingRadius);
+        EXPECT_TRUE(kept.center != before.center || kept.rotation != before.rotation ||
+                    kept.halfExtents != before.halfExtents || kept.boundingRadius != before.boundingRadius);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldShape,
+    testing::Values(
+        ShapeChange{"ParentMoved", [](GameObject& h, BoxCollider&, SphereCollider&) {
+                        h.transform().SetPosition({-4.0f, 0.0f, 0.0f});
+                    }},
+        ShapeChange{"ParentScaled", [](GameObject& h, BoxCollider&, SphereCollider&) {
+                        h.transform().SetLocalScale({2.0f, 1.0f, 3.0f});
+                    }},
+        ShapeChange{"CentreMoved", [](GameObject&, BoxCollider& b, SphereCollider& s) {
+                        b.center = {0.0f, 1.0f, 0.0f};
+                        s.center = {0.0f, 0.0f, 1.0f};
+                    }},
+        ShapeChange{"Resized", [](GameObject&, BoxCollider& b, SphereCollider& s) {
+                        b.size = {2.0f, 0.5f, 1.0f};
+                        s.radius = 1.5f;
+                    }}),
+    [](const testing::TestParamInfo<ShapeChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

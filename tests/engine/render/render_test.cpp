@@ -197,6 +197,31 @@ INSTANTIATE_TEST_SUITE_P(ParticleSystem, ParticleEmission,
                                            EmissionCase{3.0f, 0.1f, 10, 3}, EmissionCase{25.0f, 0.1f, 4, 10},
                                            EmissionCase{0.0f, 0.1f, 10, 0}, EmissionCase{-5.0f, 0.1f, 10, 0}));
 
+struct LifetimeCase {
+    float lifetime;
+    float dt;
+    int frames;  // of its life: it goes in the frame after its birth frame plus these
+};
+void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << c.lifetime << " s in frames of " << c.dt << " s"; }
+
+class ParticleLifetime : public ::testing::TestWithParam<LifetimeCase> {};
+
+TEST_P(ParticleLifetime, EndsOnTheFrameItsAgeReachesItNotOneLate) {
+    Engine engine;
+    auto* ps = engine.CreateGameObject("Fx").AddComponent<ParticleSystem>();
+    ps->emissionRate = 0.0f;
+    ps->burstCount = 1;
+    ps->startLifetime = GetParam().lifetime;
+    Step(engine, GetParam().frames, GetParam().dt);
+    ASSERT_EQ(ps->particles().size(), 1u);
+    engine.Tick(GetParam().dt);
+    EXPECT_TRUE(ps->particles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticleSystem, ParticleLifetime,
+                         ::testing::Values(LifetimeCase{0.5f, 1.0f / 60.0f, 30}, LifetimeCase{2.0f, 1.0f / 60.0f, 120},
+                                           LifetimeCase{5.0f, 0.1f, 50}, LifetimeCase{2.0f, 0.02f, 100}));
+
 EngineConfig Seeded(uint32_t seed) {
     EngineConfig config;
     config.seed = seed;

@@ -2,51 +2,32 @@
 // validator against levels broken on purpose: each broken copy of a shipped level must be
 // reported, naming the level and what is wrong with it.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/file_text.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using support::ReadFileText;
 
 const fs::path kContent = fs::path(GK_SOURCE_DIR) / "content";
 
-// CTest names the binaries' folder; run by hand, this test binary sits in the same one.
-fs::path BinDir() {
-    if (const char* dir = std::getenv("GK_BIN_DIR")) return dir;
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-struct ValidatorRun {
-    int exitCode = -1;
-    std::string output;  // stdout: the problem lines and the summary
-};
-
-ValidatorRun Validate(const std::string& arguments) {
-    const fs::path validator = BinDir() / "validate_content";
+support::ProgramRun Validate(const std::string& arguments) {
+    const fs::path validator = support::BuiltProgram("validate_content");
     if (!fs::exists(validator)) return {-1, "no validator at " + validator.string() + " (build validate_content)"};
-    const std::string command = validator.string() + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, "cannot run " + command};
-    ValidatorRun run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return support::RunCommand(validator.string() + " " + arguments + " 2>/dev/null");
 }
 
 Json ReadJson(const fs::path& file) {
@@ -63,7 +44,7 @@ std::vector<std::string> ShippedLevelNames() {
 }
 
 TEST(ShippedLevels, EveryLevelPassesTheValidator) {
-    const ValidatorRun run = Validate("");
+    const support::ProgramRun run = Validate("");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string summary = "validate_content: " + std::to_string(ShippedLevelNames().size()) + " levels checked";
     EXPECT_NE(run.output.find(summary), std::string::npos) << run.output;
@@ -77,23 +58,20 @@ TEST(ShippedLevels, CoverTheCatalogueAndFiveBonusLevels) {
         EXPECT_TRUE(fs::is_regular_file(kContent / "Levels" / ("Bonus" + std::to_string(n) + ".json"))) << n;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 // The levels are generated data: whoever changes the generator or its seed regenerates them, and
 // nobody edits them by hand.
 TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
-    const fs::path out = fs::temp_directory_path() / ("gk_levels_test_generated_" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    const std::string command = (BinDir() / "level_gen").string() + " --quiet --content " + out.string() + " >/dev/null";
+    const support::TempFolder generated("levels-generated");
+    const fs::path& out = generated.path();
+    const std::string command =
+        support::BuiltProgram("level_gen").string() + " --quiet --content " + out.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), out);
-        EXPECT_EQ(ReadFile(entry.path()), ReadFile(kContent / relative)) << relative << " differs from the generator's";
+        EXPECT_EQ(ReadFileText(entry.path()), ReadFileText(kContent / relative))
+            << relative << " differs from the generator's";
         ++compared;
     }
     std::size_t shipped = 0;
@@ -104,7 +82,6 @@ TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
                 EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
             }
     EXPECT_GE(compared, shipped);
-    fs::remove_all(out);
 }
 
 // --- Broken copies of shipped levels ---------------------------------------------------------
@@ -294,10 +271,7 @@ const BrokenLevelCase kBrokenLevels[] = {
 // linked to the shipped ones until a test writes into one, its files are copies.
 class ContentCopy {
 public:
-    explicit ContentCopy(const std::string& name)
-        : dir_(fs::temp_directory_path() / ("gk_levels_test_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    explicit ContentCopy(const std::string& name) : folder_("levels-" + name), dir_(folder_.path()) {
         for (const fs::directory_entry& entry : fs::directory_iterator(kContent)) {
             const fs::path here = dir_ / entry.path().filename();
             if (entry.is_directory())
@@ -306,9 +280,6 @@ public:
                 fs::copy_file(entry.path(), here);
         }
     }
-    ~ContentCopy() { fs::remove_all(dir_); }
-    ContentCopy(const ContentCopy&) = delete;
-    ContentCopy& operator=(const ContentCopy&) = delete;
 
     // Writes content/<resourcePath>.json here, the rest of its folder copied.
     void Write(const std::string& resourcePath, const Json& document) {
@@ -332,7 +303,8 @@ public:
     [[nodiscard]] const fs::path& dir() const { return dir_; }
 
 private:
-    fs::path dir_;
+    support::TempFolder folder_;
+    const fs::path dir_;
 };
 
 bool HasProblemLine(const std::string& output, const std::string& prefix, const std::string& expected) {
@@ -361,7 +333,7 @@ protected:
 TEST_P(BrokenLevel, IsReportedNamingTheLevel) {
     const std::string level = BreakFirstFitting();
     ASSERT_FALSE(level.empty()) << "no shipped level has what this case breaks";
-    const ValidatorRun run = Validate("--content " + content_.dir().string() + " " + level);
+    const support::ProgramRun run = Validate("--content " + content_.dir().string() + " " + level);
     const std::string expected = GetParam().expected;
     if (expected.empty()) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -436,7 +408,7 @@ TEST_P(BrokenTemplate, IsReportedNamingTheTemplate) {
     Json root = ReadJson(kContent / (std::string(GetParam().resourcePath) + ".json"));
     GetParam().breakIt(root);
     content_.Write(GetParam().resourcePath, root);
-    const ValidatorRun run = Validate("--content " + content_.dir().string() + " Level1");
+    const support::ProgramRun run = Validate("--content " + content_.dir().string() + " Level1");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::string prefix = "template \"" + std::string(GetParam().resourcePath) + "\": ";
     EXPECT_TRUE(HasProblemLine(run.output, prefix, GetParam().expected))

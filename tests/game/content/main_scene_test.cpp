@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/core/engine.h"

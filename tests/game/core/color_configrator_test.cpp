@@ -12,7 +12,7 @@
 #include "engine/content/resources.h"
 #include "engine/content/type_registry.h"
 #include "game/core/game_controller.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -32,7 +32,7 @@ protected:
         return ColorConfigrator::Load(engine_->resources(), path);
     }
 
-    testing::TempContent content;
+    support::TempContent content;
     engine::LogCapture log;
 
 private:

@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/gdpr.h"
 #include "game/core/loading.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -62,7 +63,7 @@ protected:
     engine::Engine& MakeEngine(std::optional<std::string> mainScene = "Main") {
         engine::EngineConfig config;
         config.contentDir = content.dir();
-        config.prefsFile = content.dir().parent_path() / "prefs.json";
+        config.prefsFile = content.root() / "prefs.json";
         if (mainScene) config.settings.Set("mainScene", *mainScene);
         config.settings.Set("applicationTitle", "gravelkid");
         config.settings.Set("consentMessage", " keeps your data safe.");
@@ -74,7 +75,7 @@ protected:
     // As on a new phone: no engine, no preference file.
     void FreshInstall() {
         engine_.reset();
-        std::filesystem::remove(content.dir().parent_path() / "prefs.json");
+        std::filesystem::remove(content.root() / "prefs.json");
     }
     engine::Engine& engine() { return *engine_; }
 
@@ -100,7 +101,7 @@ protected:
         return object ? object->GetComponent<engine::Text>()->text : "<no text>";
     }
 
-    testing::TempContent content;
+    support::TempContent content;
     engine::LogCapture log;
 
 private:

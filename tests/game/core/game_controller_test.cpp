@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
@@ -26,8 +27,8 @@
 #include "game/world/skate_object.h"
 #include "platform/bezier/bezier_path.h"
 #include "platform/bezier/vertex_path.h"
-#include "tests/game/core/playable_level.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/playable_level.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -55,7 +56,7 @@ protected:
     void WriteGoodContent() {
         for (int n = 1; n <= 10; ++n) WriteLevel("Level" + std::to_string(n));
         WriteLevel("Level101");
-        testing::WriteSpawnTemplates(content);
+        support::WriteSpawnTemplates(content);
         colors->skateParticleColors = {{1.0f, 1.0f, 0.0f, 1.0f}};
         colors->skateTrailColors = {{0.0f, 1.0f, 1.0f, 1.0f}};
         colors->defaultWayAroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
@@ -69,9 +70,9 @@ protected:
     }
 
     void WriteLevel(const std::string& name, bool withChestPoint = true) {
-        testing::LevelLayout layout;
+        support::LevelLayout layout;
         if (!withChestPoint) layout.chestPoint.reset();
-        testing::WritePlayableLevel(content, name, layout);
+        support::WritePlayableLevel(content, name, layout);
     }
 
     engine::Engine& MakeEngine(engine::RuntimePlatform platform = engine::RuntimePlatform::Other) {
@@ -130,7 +131,7 @@ protected:
         for (int i = 0; i < frames; ++i) engine().Tick(kFrame);
     }
 
-    testing::TempContent content;
+    support::TempContent content;
     std::shared_ptr<ColorConfigrator> colors = std::make_shared<ColorConfigrator>();
     std::shared_ptr<engine::Material> around = std::make_shared<engine::Material>();
     std::shared_ptr<engine::Material> middle = std::make_shared<engine::Material>();
@@ -432,12 +433,12 @@ TEST_F(GameControllerTest, TheMainPathStartsAtTheLevelsStartObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::LevelLayout layout;
+        support::LevelLayout layout;
         layout.startPointName = c.startName;
         layout.startPointHasPathGetter = c.templateBringsPathGetter;
         // At the far end, so the path runs back along the road from there.
         layout.startPoint = {0, 0, 100};
-        testing::WritePlayableLevel(content, "Level1", layout);
+        support::WritePlayableLevel(content, "Level1", layout);
         MakeEngine();
         log.Clear();
         const MainScene scene = BuildMainScene();
@@ -457,12 +458,12 @@ TEST_F(GameControllerTest, TheMainPathStartsAtTheLevelsStartObject) {
 // Road pieces that give no main path refuse the level: one line names it, and nothing of it (no
 // skater, no chest, no path objects) stays.
 TEST_F(GameControllerTest, ALevelWhoseRoadGivesNoPathIsRefused) {
-    const std::vector<engine::Vector3> road = testing::StraightRoad({0, 0, 0}, {0, 0, 50});
+    const std::vector<engine::Vector3> road = support::StraightRoad({0, 0, 0}, {0, 0, 50});
     // Eight vertices give one centre point, and no path runs through one point.
     const std::vector<engine::Vector3> shortRoad(road.begin(), road.begin() + 8);
     struct Case {
         const char* what;
-        std::vector<testing::RoadPiece> roads;
+        std::vector<support::RoadPiece> roads;
     };
     const std::vector<Case> cases = {
         {"a mesh of eight vertices", {{"Road1", shortRoad}}},
@@ -473,9 +474,9 @@ TEST_F(GameControllerTest, ALevelWhoseRoadGivesNoPathIsRefused) {
         "Level \"Level3\" (catalogue index 2) cannot be built: its road pieces give no main path";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::LevelLayout layout;
+        support::LevelLayout layout;
         layout.roads = c.roads;
-        testing::WritePlayableLevel(content, "Level3", layout);
+        support::WritePlayableLevel(content, "Level3", layout);
         MakeEngine();
         log.Clear();
         engine().preferences().SetInt("CurrentLevel", 2);
@@ -498,10 +499,10 @@ TEST_F(GameControllerTest, ALevelWhoseRoadGivesNoPathIsRefused) {
 }
 
 TEST_F(GameControllerTest, TheSkaterStandsAtTheStartTheChestAboveItsPointAndTheCameraOnHim) {
-    testing::LevelLayout layout;
+    support::LevelLayout layout;
     layout.startPoint = {0.5f, 0.25f, -1.0f};
-    layout.chestPoint = testing::Placement{{2, 1, 104}, {10, 160, 5}};
-    testing::WritePlayableLevel(content, "Level1", layout);
+    layout.chestPoint = support::Placement{{2, 1, 104}, {10, 160, 5}};
+    support::WritePlayableLevel(content, "Level1", layout);
     MakeEngine();
     const MainScene scene = BuildMainScene();
     auto* camera = engine().CreateGameObject("Camera").AddComponent<CameraController>();
@@ -528,9 +529,9 @@ TEST_F(GameControllerTest, TheSkaterStandsAtTheStartTheChestAboveItsPointAndTheC
 }
 
 TEST_F(GameControllerTest, ABonusLevelOfFortyPathVerticesGetsCoinsAtSixteenTwentyFourAndThirtyTwo) {
-    testing::LevelLayout layout;
-    layout.roads = testing::FortyVertexRoads();
-    testing::WritePlayableLevel(content, "Bonus7", layout);
+    support::LevelLayout layout;
+    layout.roads = support::FortyVertexRoads();
+    support::WritePlayableLevel(content, "Bonus7", layout);
     MakeEngine();
     const MainScene scene = BuildMainScene(-1, {"Bonus7"});
     Tick();

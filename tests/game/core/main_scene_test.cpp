@@ -6,9 +6,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
@@ -16,50 +16,24 @@
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
-#include "tests/game/core/playable_level.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/main_scene.h"
+#include "tests/support/playable_level.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
-
-using nlohmann::json;
 
 constexpr float kFrame = 1 / 60.f;
 
 class MainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Level1", "Level2", "Level3"}) testing::WritePlayableLevel(content, name);
-        testing::WriteSpawnTemplates(content);
-        content.Write("Config/Colors", json{{"defaultWayAroundColor", "#336699"},
-                                            {"defaultWayMiddleColor", {0.5, 0.25, 0.125, 1}},
-                                            {"bonusWayAroundColors", json::array()},
-                                            {"bonusWayMiddleColors", json::array()}});
-        content.Write("Materials/WayAround", json{{"color", {1, 1, 1, 1}}});
-        content.Write("Materials/WayMiddle", json{{"color", {1, 1, 1, 1}}});
+        for (const char* name : {"Level1", "Level2", "Level3"}) support::WritePlayableLevel(content, name);
+        support::WriteSpawnTemplates(content);
         WriteMainScene(false);
     }
 
-    void WriteMainScene(bool deleteData) {
-        content.Write(
-            "Scenes/Main",
-            json{{"objects",
-                  {{{"name", "DataManager"}, {"components", {{{"type", "DataManager"}, {"deleteData", deleteData}}}}},
-                   {{"name", "LevelManager"}, {"components", {{{"type", "LevelManager"}}}}},
-                   {{"name", "GameController"},
-                    {"components",
-                     {{{"type", "GameController"},
-                       {"mainPanel", "Canvas/MainPanel"},
-                       {"colorConfigurator", "Config/Colors"},
-                       {"wayMaterials", {"Materials/WayAround", "Materials/WayMiddle"}}}}}},
-                   {{"name", "Canvas"},
-                    {"children",
-                     {{{"name", "MainPanel"},
-                       {"components",
-                        {{{"type", "Animator"},
-                          {"states", {"Shown", "Away"}},
-                          {"transitions", {{{"from", "Shown"}, {"to", "Away"}, {"trigger", "isRun"}}}}}}}}}}}}}});
-    }
+    void WriteMainScene(bool deleteData) { support::WriteMainScene(content, {.deleteData = deleteData}); }
 
     engine::Engine& MakeEngine() {
         engine::EngineConfig config;
@@ -75,7 +49,7 @@ protected:
 
     [[nodiscard]] engine::Color MaterialColor(const char* path) { return engine().resources().LoadMaterial(path)->color; }
 
-    testing::TempContent content;
+    support::TempContent content;
     engine::LogCapture log;
 
 private:

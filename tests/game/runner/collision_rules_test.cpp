@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/content/preferences.h"
 #include "engine/physics/collider.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

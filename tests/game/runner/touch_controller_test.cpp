@@ -21,8 +21,8 @@
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
-#include "tests/game/core/playable_level.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/playable_level.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -44,8 +44,8 @@ engine::BoxCollider& AddTagged(engine::Engine& engine, const std::string& tag) {
 class TouchControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::WritePlayableLevel(content, "Level1");
-        testing::WriteSpawnTemplates(content);
+        support::WritePlayableLevel(content, "Level1");
+        support::WriteSpawnTemplates(content);
         engine::EngineConfig config;
         config.contentDir = content.dir();
         engine_ = std::make_unique<engine::Engine>(std::move(config));
@@ -98,7 +98,7 @@ protected:
     [[nodiscard]] static PlayerController& player() { return *PlayerController::instance; }
     [[nodiscard]] engine::Engine& engine() const { return *engine_; }
 
-    testing::TempContent content;
+    support::TempContent content;
     engine::LogCapture log;
     GameController* game = nullptr;
     engine::GameObject* mainPanel = nullptr;

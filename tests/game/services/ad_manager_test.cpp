@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/ads/ad_network.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstGoesOn) {
 }
 
 TEST_F(AdManagerTest, SurvivesSceneReloadsWithItsClockFlagAndBannerRoutine) {
-    game::testing::TempContent content;
+    support::TempContent content;
     content.Write("Scenes/Main",
                   {{"objects",
                     {{{"name", "AdManager"},

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/services/analytic_event_handler.h"
 #include "game/services/analytics_manager.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/main_scene.h"
+#include "tests/support/temp_content.h"
 
 namespace game::testing {
 
@@ -27,7 +29,7 @@ protected:
     static constexpr double kCheckDelay = 1.0;
 
     AnalyticsTest() {
-        content.Write("Scenes/Main", {{"objects", nlohmann::json::array()}});
+        content.Write("Scenes/Main", support::Scene());
         MakeEngine();
     }
 
@@ -39,7 +41,7 @@ protected:
         config.contentDir = content.dir();
         if (!userSettings.is_null()) {
             const std::filesystem::path shipped = content.dir() / "settings.json";
-            const std::filesystem::path user = content.dir().parent_path() / "user-settings.json";
+            const std::filesystem::path user = content.root() / "user-settings.json";
             std::ofstream(shipped, std::ios::binary) << "{}";
             std::ofstream(user, std::ios::binary) << userSettings.dump();
             std::string error;
@@ -57,7 +59,7 @@ protected:
     }
 
     [[nodiscard]] engine::Engine& engine() { return *engine_; }
-    [[nodiscard]] std::filesystem::path eventsFile() const { return content.dir().parent_path() / "events.jsonl"; }
+    [[nodiscard]] std::filesystem::path eventsFile() const { return content.root() / "events.jsonl"; }
 
     DataManager& AddDataManager(int32_t storedLevel = 0) {
         engine().preferences().SetInt("CurrentLevel", storedLevel);
@@ -105,7 +107,7 @@ protected:
     }
 
     engine::LogCapture log;
-    TempContent content;
+    support::TempContent content;
 
 private:
     std::unique_ptr<engine::Engine> engine_;

@@ -5,19 +5,18 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/analytic_event_handler.h"
 #include "game/ui/ui_controller.h"
-#include "tests/game/core/playable_level.h"
 #include "tests/game/services/analytics_harness.h"
+#include "tests/support/main_scene.h"
+#include "tests/support/playable_level.h"
 
 namespace game {
 namespace {
 
-using nlohmann::json;
 using Lines = std::vector<std::string>;
 
 constexpr float kGameFrame = 1 / 60.f;
@@ -25,35 +24,9 @@ constexpr float kGameFrame = 1 / 60.f;
 class AnalyticsLevelFlowTest : public testing::AnalyticsTest {
 protected:
     AnalyticsLevelFlowTest() {
-        for (const char* name : {"Level1", "Level2"}) testing::WritePlayableLevel(content, name);
-        testing::WriteSpawnTemplates(content);
-        content.Write("Config/Colors", json{{"defaultWayAroundColor", "#336699"},
-                                            {"defaultWayMiddleColor", "#663399"},
-                                            {"bonusWayAroundColors", json::array()},
-                                            {"bonusWayMiddleColors", json::array()}});
-        content.Write("Materials/WayAround", json{{"color", {1, 1, 1, 1}}});
-        content.Write("Materials/WayMiddle", json{{"color", {1, 1, 1, 1}}});
-        content.Write(
-            "Scenes/Main",
-            json{{"objects",
-                  {{{"name", "DataManager"}, {"components", {{{"type", "DataManager"}}}}},
-                   {{"name", "Analytics"},
-                    {"components", {{{"type", "AnalyticsManager"}}, {{"type", "AnalyticEventHandler"}}}}},
-                   {{"name", "LevelManager"}, {"components", {{{"type", "LevelManager"}}}}},
-                   {{"name", "GameController"},
-                    {"components",
-                     {{{"type", "GameController"},
-                       {"mainPanel", "Canvas/MainPanel"},
-                       {"colorConfigurator", "Config/Colors"},
-                       {"wayMaterials", {"Materials/WayAround", "Materials/WayMiddle"}}}}}},
-                   {{"name", "UIController"}, {"components", {{{"type", "UIController"}}}}},
-                   {{"name", "Canvas"},
-                    {"children",
-                     {{{"name", "MainPanel"},
-                       {"components",
-                        {{{"type", "Animator"},
-                          {"states", {"Shown", "Away"}},
-                          {"transitions", {{{"from", "Shown"}, {"to", "Away"}, {"trigger", "isRun"}}}}}}}}}}}}}});
+        for (const char* name : {"Level1", "Level2"}) support::WritePlayableLevel(content, name);
+        support::WriteSpawnTemplates(content);
+        support::WriteMainScene(content, {.analytics = true, .uiController = true});
         MakeEngine();
     }
 };

@@ -15,6 +15,7 @@
 #include "game/services/rate_us_panel.h"
 #include "tests/game/services/rate_us_scene.h"
 #include "tests/platform/mail_test_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -70,7 +71,7 @@ protected:
         RunFor(0.5f);
     }
 
-    platform::mail::testing::ScratchDir dir_;
+    support::TempFolder dir_;
     platform::mail::testing::Certificate certificate_;
     std::string password_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/preferences.h"
 #include "engine/ui/event_system.h"
 #include "tests/game/services/rate_us_scene.h"
 

@@ -18,10 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/content/resources.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/temp_content.h"
 
 namespace game {
 namespace {
@@ -224,7 +225,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>(std::move(config));
         return *engine_;
     }
-    game::testing::TempContent content;
+    support::TempContent content;
     std::unique_ptr<engine::Engine> engine_;
 };
 

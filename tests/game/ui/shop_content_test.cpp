@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

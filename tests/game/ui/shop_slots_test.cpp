@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/preferences.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/ui/ui_image.h"

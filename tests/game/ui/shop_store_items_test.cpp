@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/preferences.h"
 #include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/ui/department_object.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/preferences.h"
 #include "engine/core/routine.h"
 #include "platform/haptics/haptics.h"
 #include "tests/game/ui/main_ui.h"

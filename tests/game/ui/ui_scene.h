@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
@@ -20,7 +21,8 @@
 #include "game/core/data_manager.h"
 #include "game/services/ad_manager.h"
 #include "platform/ads/ad_network.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/main_scene.h"
+#include "tests/support/temp_content.h"
 
 namespace game::testing {
 
@@ -48,7 +50,7 @@ private:
 class UiSceneTest : public ::testing::Test {
 protected:
     UiSceneTest() {
-        content.Write("Scenes/Main", {{"objects", nlohmann::json::array()}});
+        content.Write("Scenes/Main", support::Scene());
         MakeEngine(engine::RuntimePlatform::Other);
     }
 
@@ -132,7 +134,7 @@ protected:
     }
 
     engine::LogCapture log;
-    TempContent content;
+    support::TempContent content;
     std::unique_ptr<engine::Engine> engine_;
 };
 

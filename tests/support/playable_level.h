@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "tests/game/core/temp_content.h"
+#include "tests/support/temp_content.h"
 
-namespace game::testing {
+namespace support {
 
 // One road piece: its mesh's vertices in the piece's own space, which is the level's (pieces
 // stand at the origin).
@@ -53,4 +53,4 @@ void WritePlayableLevel(const TempContent& content, const std::string& name, con
 // "Chest" (with its animator, lid and coins) and "Coin".
 void WriteSpawnTemplates(const TempContent& content);
 
-}  // namespace game::testing
+}  // namespace support

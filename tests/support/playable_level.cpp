@@ -1,8 +1,8 @@
-#include "tests/game/core/playable_level.h"
+#include "tests/support/playable_level.h"
 
 #include <nlohmann/json.hpp>
 
-namespace game::testing {
+namespace support {
 namespace {
 
 using nlohmann::json;
@@ -122,4 +122,4 @@ void WriteSpawnTemplates(const TempContent& content) {
     content.Write("Coin", json{{"name", "Coin"}});
 }
 
-}  // namespace game::testing
+}  // namespace support
