@@ -3,7 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup configure build run test bench asan release package format format-check clean
+WEB_OBJ ?= build-web-obj
+# Debian's Emscripten: its JavaScript optimiser needs Debian's acorn, and its tools Debian's Python.
+EMENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+
+.PHONY: setup configure build run test bench asan release package format format-check clean web serve
 
 setup:
 	./scripts/setup
@@ -17,7 +21,7 @@ build: configure
 run: build
 	BUILD=$(BUILD) ./scripts/run-game
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
@@ -47,5 +51,15 @@ format-check:
 	./scripts/setup clang-format
 	clang-format --dry-run --Werror $(SOURCES)
 
+# The web build: a static folder, build-web/, that any web server can host.
+web: setup
+	$(EMENV) emcmake cmake -S app/web -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGK_WEB_OUT=$(CURDIR)/build-web
+	$(EMENV) cmake --build $(WEB_OBJ) -j $(JOBS)
+	@echo "build-web/: $$(du -sh build-web | cut -f1); served compressed: $$(cat build-web/index.wasm build-web/index.js build-web/index.data | gzip -6 | wc -c | numfmt --to=iec) (wasm + JS + data)"
+
+# Serves build-web/ on port 8080 (PORT=N for another) and prints the addresses to open.
+serve: web
+	./scripts/serve-web build-web --port $(or $(PORT),8080)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_OBJ) build-web

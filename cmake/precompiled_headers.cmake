@@ -7,6 +7,14 @@ set(GK_PCH_HEADERS
     <algorithm> <filesystem> <functional> <memory> <optional> <string> <string_view> <vector>)
 set(GK_TEST_PCH_HEADERS ${GK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
+# GCC 12 forgets, for code that comes from a precompiled header, that libstdc++ is a system header,
+# and then reports its own string concatenation inlined into our code as out of bounds. With the
+# headers precompiled that one warning stays a warning; the release preset, which precompiles
+# nothing, keeps it an error.
+if(GK_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-error=array-bounds)
+endif()
+
 # ccache reuses results of files built with a precompiled header only when told to.
 if(GK_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros)

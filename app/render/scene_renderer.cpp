@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -35,6 +36,7 @@ void main() {
 )";
 
 // Both faces take the light alike: content meshes do not all wind their triangles one way.
+// Without TEXTURED the texture is not sampled at all, which a software renderer feels per pixel.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 worldNormal;
 in vec2 fragUv;
@@ -44,7 +46,11 @@ uniform vec3 toLight;
 uniform vec3 lightColor;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(picture, fragUv) * color;
+#else
+    vec4 base = color;
+#endif
     float diffuse = abs(dot(normalize(worldNormal), toLight));
     vec3 lit = base.rgb * (vec3(0.45) + 0.65 * diffuse * lightColor);
     outColor = vec4(min(lit, vec3(1.0)), base.a);
@@ -80,7 +86,8 @@ struct MeshDraw {
 SceneRenderer::SceneRenderer(TextureCache& textures, gl::QuadBatch& batch)
     : textures_(textures),
       batch_(batch),
-      meshProgram_(kMeshVertexShader, kMeshFragmentShader),
+      plainProgram_(kMeshVertexShader, kMeshFragmentShader),
+      texturedProgram_(kMeshVertexShader, (std::string("#define TEXTURED\n") + kMeshFragmentShader).c_str()),
       dot_(kDotSize, kDotSize, DotPixels().data()) {}
 
 void SceneRenderer::Draw(const engine::Engine& engine, engine::Vector2 screenSize) {
@@ -147,29 +154,45 @@ void SceneRenderer::DrawMeshList(const engine::Engine& engine, const std::vector
         MeshDraw draw{filter->sharedMesh.get(), material.get(), model, distance};
         (material && material->color.a < 0.999f ? transparent : opaque).push_back(draw);
     }
-    // Far to near, so see-through surfaces blend over what lies behind them.
-    std::ranges::sort(transparent, std::greater{}, &MeshDraw::distance);
+    // Near to far for what hides what lies behind it, so the depth test spares the covered pixels'
+    // shading; far to near for see-through surfaces, so they blend over what lies behind them.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
     const engine::Light* light = engine.FindObjectOfType<engine::Light>();
-    meshProgram_.Use();
-    meshProgram_.Set("toClip", toClip);
-    meshProgram_.Set("picture", 0);
-    meshProgram_.Set("toLight", light ? -light->direction() : glm::normalize(engine::Vector3{0.3f, 1.0f, -0.4f}));
     const engine::Color lightColor = light ? light->color : engine::Color{};
     const float intensity = light ? light->intensity : 1.0f;
-    meshProgram_.Set("lightColor", engine::Vector3{lightColor.r, lightColor.g, lightColor.b} * intensity);
+    for (const gl::ShaderProgram* program : {&plainProgram_, &texturedProgram_}) {
+        program->Use();
+        program->Set("toClip", toClip);
+        program->Set("picture", 0);
+        program->Set("toLight", light ? -light->direction() : glm::normalize(engine::Vector3{0.3f, 1.0f, -0.4f}));
+        program->Set("lightColor", engine::Vector3{lightColor.r, lightColor.g, lightColor.b} * intensity);
+    }
 
+    // Only what changes from one draw to the next is sent: a software renderer pays for each change.
+    const gl::ShaderProgram* program = &texturedProgram_;  // the last one set up above
+    const gl::Texture* boundTexture = nullptr;
     auto draw = [&](const MeshDraw& d) {
         const GpuMesh& gpu = meshes_.Get(*d.mesh);
         if (gpu.indexCount == 0) return;
-        meshProgram_.Set("model", d.model);
-        meshProgram_.Set("normalToWorld", glm::transpose(glm::inverse(d.model)));
-        meshProgram_.Set("color", d.material ? ToVector(d.material->color) : engine::Vector4{1.0f});
-        textures_.Get(d.material ? d.material->mainTexture.get() : nullptr).Bind(0);
+        const gl::Texture& texture = textures_.Get(d.material ? d.material->mainTexture.get() : nullptr);
+        const gl::ShaderProgram* wanted = &texture == &textures_.white() ? &plainProgram_ : &texturedProgram_;
+        if (wanted != program) wanted->Use();
+        program = wanted;
+        program->Set("model", d.model);
+        program->Set("normalToWorld", glm::transpose(glm::inverse(d.model)));
+        program->Set("color", d.material ? ToVector(d.material->color) : engine::Vector4{1.0f});
+        if (program == &texturedProgram_ && &texture != boundTexture) texture.Bind(0);
+        if (program == &texturedProgram_) boundTexture = &texture;
         glBindVertexArray(gpu.vertexArray);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     };
+    // Blending costs every pixel a read of what is there; solid surfaces need none.
+    glDisable(GL_BLEND);
     for (const MeshDraw& d : opaque) draw(d);
+    glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : transparent) draw(d);
     glDepthMask(GL_TRUE);

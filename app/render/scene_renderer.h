@@ -50,7 +50,8 @@ private:
 
     TextureCache& textures_;
     gl::QuadBatch& batch_;
-    gl::ShaderProgram meshProgram_;
+    gl::ShaderProgram plainProgram_;     // materials without a picture
+    gl::ShaderProgram texturedProgram_;
     gl::Texture dot_;
     MeshCache meshes_;
 };

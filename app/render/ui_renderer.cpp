@@ -71,7 +71,8 @@ void UiRenderer::Draw(engine::Engine& engine, engine::Vector2 screenSize) {
     caretShown_ = std::fmod(engine.time().elapsed, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
 
     std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
-    std::ranges::stable_sort(canvases, {}, [](const engine::Canvas* c) { return c->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     Begin(screenSize);
     for (const engine::Canvas* canvas : canvases) DrawObject(canvas->gameObject(), true);
     End();

@@ -158,7 +158,7 @@ void Animator::BindBones() {
         const StateMotion& motion = motions[m];
         if (!motion.clip) continue;
         for (const ClipCurve& curve : motion.clip->curves) {
-            const auto known = std::ranges::find(bonePaths_, curve.bone);
+            const auto known = std::find(bonePaths_.begin(), bonePaths_.end(), curve.bone);
             boneOfCurve_[m].push_back(static_cast<std::size_t>(known - bonePaths_.begin()));
             if (known != bonePaths_.end()) continue;
             Transform* bone = curve.bone.empty() ? &transform() : transform().Find(curve.bone);
@@ -211,7 +211,7 @@ void Animator::ApplyPose() {
 }
 
 const StateMotion* Animator::FindMotion(std::string_view state) const {
-    auto it = std::ranges::find(motions, state, &StateMotion::state);
+    auto it = std::find_if(motions.begin(), motions.end(), [&](const StateMotion& motion) { return motion.state == state; });
     return it == motions.end() ? nullptr : &*it;
 }
 

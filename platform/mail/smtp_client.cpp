@@ -22,7 +22,7 @@ namespace {
                std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
                    return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
                });
-    return std::ranges::all_of(host, [](char c) {
+    return std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
     });
 }
@@ -77,7 +77,7 @@ void SmtpClient::SendAsync(const SmtpSettings& server, const MailMessage& messag
 
 std::size_t SmtpClient::sendsInFlight() const {
     return static_cast<std::size_t>(
-        std::ranges::count_if(workers_, [](const Worker& worker) { return !worker.ended.load(); }));
+        std::count_if(workers_.begin(), workers_.end(), [](const Worker& worker) { return !worker.ended.load(); }));
 }
 
 void SmtpClient::Run(Worker& worker, SmtpSettings server, MailMessage message, std::string userToken,
