@@ -1,6 +1,7 @@
-# Two entry points for a fresh machine: `make run` and `make test`.
+# Two entry points for a fresh machine: `make run` and `make test`; the rest are habits of the house.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
 WEB_OBJ ?= build-web-obj
 # Debian's Emscripten: its JavaScript optimiser needs Debian's acorn, and its tools Debian's Python.
@@ -10,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= content preferences settings script
 
-.PHONY: setup configure build run test bench fuzz clean web serve
+.PHONY: setup configure build run test bench fuzz asan release package format format-check clean web serve
 
 setup:
 	./scripts/setup
@@ -29,6 +30,30 @@ test: build web
 
 bench: build
 	for b in $(BUILD)/bin/bench_*; do $$b; done
+
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+asan: setup
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# The -O3 build with warnings as errors and no precompiled headers, in build-release/.
+release: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+# The Debian package of the game and its content: build-release/gravelkid_<version>_<arch>.deb.
+package: release
+	./scripts/setup dpkg-dev file
+	cd build-release && cpack -G DEB
+
+format:
+	./scripts/setup clang-format
+	clang-format -i $(SOURCES)
+
+format-check:
+	./scripts/setup clang-format
+	clang-format --dry-run --Werror $(SOURCES)
 
 # The web build: a static folder, build-web/, that any web server can host.
 web: setup

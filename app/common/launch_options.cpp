@@ -23,7 +23,7 @@ const PlatformNames& Platforms() {
 }  // namespace
 
 void DeclareLaunchOptions(CommandLine& line, LaunchOptions& options, const std::string& prefsDefault) {
-    line.Path("--content", options.content, "DIR", "the content folder (default: the repository's)");
+    line.Path("--content", options.content, "DIR", "the content folder (default: the installed content, else the repository's)");
     line.Path("--prefs", options.prefs, "FILE",
               "the preference file, a JSON object of integers (default: " + prefsDefault + ")");
     line.Choice("--platform", options.platform, Platforms(),

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "app/common/content_dir.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_config.h"
 
 namespace app {
 
 struct LaunchOptions {
-    std::filesystem::path content = GK_SOURCE_DIR "/content";
+    std::filesystem::path content = DefaultContentDir();
     std::filesystem::path prefs;  // empty: the front-end's default
     engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
     bool platformGiven = false;  // otherwise the "platform" setting decides

@@ -11,7 +11,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
 
 // A number that a float holds (converting a larger one is undefined).
 bool IsFloat(const json& j) {

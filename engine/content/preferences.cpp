@@ -26,7 +26,7 @@ using Values = std::map<std::string, int32_t>;
 std::string ErrnoText(std::string_view action, const std::filesystem::path& subject = {}) {
     const int error = errno;
     std::string text(action);
-    if (!subject.empty()) text += " " + subject.string();
+    if (!subject.empty()) text.append(" ").append(subject.string());
     return text + ": " + std::system_category().message(error);
 }
 

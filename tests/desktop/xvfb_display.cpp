@@ -100,7 +100,7 @@ XvfbDisplay::XvfbDisplay(const std::string& screen) {
         throw std::runtime_error(std::string("cannot run Xvfb: ") + std::strerror(execErrno));
     }
     try {
-        name_ = ":" + ReadDisplayNumber(display.read);
+        name_ = std::string(":").append(ReadDisplayNumber(display.read));
     } catch (...) {
         Stop();
         throw;

@@ -13,7 +13,9 @@ namespace {
 using engine::Vector3;
 
 std::string ToText(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text = "(";
+    text.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    return text.append(std::to_string(v.z)).append(")");
 }
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

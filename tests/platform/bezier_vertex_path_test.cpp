@@ -25,7 +25,9 @@ VertexPath Sampled(const std::vector<Vector3>& points, float maxAngleError = kGa
 }
 
 std::string ToText(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text = "(";
+    text.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    return text.append(std::to_string(v.z)).append(")");
 }
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -11,7 +11,9 @@ namespace {
 constexpr float kTolerance = 1e-5f;
 
 std::string ToText(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text = "(";
+    text.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    return text.append(std::to_string(v.z)).append(")");
 }
 
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = kTolerance) {

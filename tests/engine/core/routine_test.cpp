@@ -49,9 +49,12 @@ protected:
     }
 
     CallLog log;
-    Engine engine;
     std::vector<int64_t> frames;
     bool alive = false;
+    std::vector<int64_t> framesB;
+    bool aliveB = false;
+    // Last, so that it goes first: the routines it still holds write to the flags above as they end.
+    Engine engine;
 };
 
 TEST_F(Routines, RunAtOnceUpToTheirFirstWaitThenOncePerFrame) {
@@ -147,8 +150,6 @@ TEST_F(Routines, EndWhenAnAncestorIsDeactivatedAndStayEnded) {
 TEST_F(Routines, StopAllCoroutinesEndsOnlyThatComponentsRoutines) {
     Component& a = MakeOwner("A");
     Component& b = MakeOwner("B");
-    std::vector<int64_t> framesB;
-    bool aliveB = false;
     a.StartCoroutine(FramesSeen(&engine, &frames, 100, &alive));
     a.StartCoroutine(FramesSeen(&engine, &frames, 100, &alive));
     b.StartCoroutine(FramesSeen(&engine, &framesB, 100, &aliveB));
