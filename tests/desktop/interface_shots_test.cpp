@@ -126,6 +126,14 @@ private:
 
 [[nodiscard]] WindowPoint Centre(const PixelRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
+// The share of a region's pixels that changed between two pictures by more than `by`.
+[[nodiscard]] double ShareChanged(const PngProbe& a, const PngProbe& b, PixelRect rect, double by) {
+    int changed = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x) changed += desktop_test::Distance(a.At(x, y), b.At(x, y)) > by ? 1 : 0;
+    return static_cast<double>(changed) / std::max(1, rect.width * rect.height);
+}
+
 // Runs the desktop game in its own X server until it has taken its screenshots; clicks (window
 // points, game seconds) land as the game's clock reaches them.
 class InterfaceShots : public ::testing::Test {
@@ -298,19 +306,22 @@ TEST_F(InterfaceShots, TheFirstFrameAfterALoadShowsTheStoredProgressAsTheSettled
     const std::vector<PngProbe> shots = Play(window, prefs, {{"first.png", 0.0}, {"settled.png", 1.0}});
     const PngProbe &first = shots[0], &settled = shots[1];
     const Rgb ink = ToRgb(layout.Object("Canvas/MainPanel/LevelText").GetComponent<engine::Text>()->color);
+    // The first frame's world is shaded a few levels apart from the settled one and lacks his shadow
+    // still; a frame showing something else changes whole strokes and panels by far more than that.
+    constexpr double kRelit = 24.0;
     for (const std::string path : {"Canvas/MainPanel/LevelText", "Canvas/MainPanel/CoinBar/MoneyText",
                                    "Canvas/MainPanel/SettingsButton", "Canvas/MainPanel/TapToPlay"}) {
         SCOPED_TRACE(path);
         const PixelRect region = layout.Rect(path);
-        EXPECT_LT(first.MeanDifference(settled, region), 3.0) << "the first frame shows something else there";
+        EXPECT_LT(ShareChanged(first, settled, region, kRelit), 0.01) << "the first frame shows something else there";
     }
     EXPECT_GT(first.ShareNear(layout.Rect("Canvas/MainPanel/LevelText"), ink, 30.0), 0.06) << "no level label";
     // Below the settings gear, where the unset panel would hang open.
     const PixelRect gear = layout.Rect("Canvas/MainPanel/SettingsButton");
     const PixelRect belowGear{gear.x, gear.y + gear.height + 10, gear.width, gear.height * 3};
-    EXPECT_LT(first.MeanDifference(settled, belowGear), 3.0);
-    // The world is there: the skater and the road around him.
-    EXPECT_LT(first.MeanDifference(settled, layout.Skater()), 12.0);
+    EXPECT_LT(ShareChanged(first, settled, belowGear, kRelit), 0.01);
+    // The world is there: the skater and the road around him (his idle pose and shadow change).
+    EXPECT_LT(ShareChanged(first, settled, layout.Skater(), kRelit), 0.25);
 }
 
 TEST_F(InterfaceShots, ASidewaysWindowKeepsTheMenuInAPortraitColumnClearOfTheSkater) {

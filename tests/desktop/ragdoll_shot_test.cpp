@@ -43,9 +43,11 @@ constexpr float kFrame = 1 / 60.f;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const fs::path kContent = GK_SOURCE_DIR "/content";
 
-// The default skin and his face and hands, in any light of the scene.
+// The default skin and his face and hands, in any light of the scene. Skin is warm, green well
+// above blue; that keeps out the pink blends along the red-and-white kerbs, where green equals blue.
 bool IsFlesh(Rgb c) {
-    return c.r > 90 && c.g > 0.66 * c.r && c.g < 0.9 * c.r && c.b > 0.46 * c.r && c.b < 0.76 * c.r;
+    return c.r > 90 && c.g > 0.66 * c.r && c.g < 0.9 * c.r && c.b > 0.46 * c.r && c.b < 0.76 * c.r &&
+           c.g - c.b > 0.08 * c.r;
 }
 
 int CountIn(const PngProbe& shot, PixelRect area, bool (*test)(Rgb)) {

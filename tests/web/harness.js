@@ -121,6 +121,29 @@ async function regionShares(page, shot, region, tests) {
   }, shot.toString('base64'), region, tests, PHONE.deviceScaleFactor);
 }
 
+// The share of a region's pixels further than `by` from the region's mean colour: how much it varies.
+async function regionVariety(page, shot, region, by) {
+  return page.evaluate(async function (base64, region, by, density) {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(region.x * density, region.y * density, region.width * density, region.height * density).data;
+    const count = pixels.length / 4;
+    const mean = [0, 0, 0];
+    for (let i = 0; i < pixels.length; i += 4)
+      for (let k = 0; k < 3; k++) mean[k] += pixels[i + k] / count;
+    let varied = 0;
+    for (let i = 0; i < pixels.length; i += 4)
+      if (Math.hypot(pixels[i] - mean[0], pixels[i + 1] - mean[1], pixels[i + 2] - mean[2]) > by) varied++;
+    return varied / count;
+  }, shot.toString('base64'), region, by, PHONE.deviceScaleFactor);
+}
+
 // The page's saved progress, read from the browser's IndexedDB as the page left it.
 function storedProgress(page) {
   return page.evaluate(function () {
@@ -160,4 +183,4 @@ function check(condition, message) {
 }
 
 module.exports = {ROOT, PAGE_DIR, PHONE, serve, launch, openPhonePage, waitFor, status, waitGameSeconds, touch, tap,
-                  tapObject, regionShares, storedProgress, run, check};
+                  tapObject, regionShares, regionVariety, storedProgress, run, check};

@@ -25,8 +25,12 @@ h.run(async function (browser, url) {
   await h.waitFor('the main scene', async function () { return (await h.status(page)).scene === 'Main'; });
   await h.waitGameSeconds(page, 2.5);  // the menu is up and the banner has loaded
   const menu = await page.screenshot({path: path.join(SHOTS, 'web_menu.png')});
-  const [menuSky] = await h.regionShares(page, menu, BEHIND_SKATER, [SKY]);
-  h.check(menuSky > 0.5, 'the menu shows the ground past the road\'s start below the skater (sky share ' + menuSky + ')');
+  // He waits at the road's start: below him lies the ground, no empty sky, no road, not one flat colour.
+  const [menuSky, menuRoad] = await h.regionShares(page, menu, BEHIND_SKATER, [SKY, ROAD]);
+  const menuVaried = await h.regionVariety(page, menu, BEHIND_SKATER, 6);
+  h.check(menuSky < 0.05 && menuRoad < 0.2 && menuVaried > 0.1,
+          'the menu shows the ground past the road\'s start below the skater (sky ' + menuSky + ', road ' + menuRoad +
+          ', varied ' + menuVaried + ')');
 
   await h.tap(page, CENTRE.x, CENTRE.y);  // starts the run; the skater rides from the next press
   await h.waitGameSeconds(page, 0.6);
