@@ -2,7 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+WEB_OBJ ?= build-web-obj
+# Debian's Emscripten: its JavaScript optimiser needs Debian's acorn, and its tools Debian's Python.
+EMENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= content preferences settings script
+
+.PHONY: setup configure build run test bench fuzz clean web serve
 
 setup:
 	./scripts/setup
@@ -16,11 +24,27 @@ build: configure
 run: build
 	BUILD=$(BUILD) ./scripts/run-game
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	for b in $(BUILD)/bin/bench_*; do $$b; done
 
+# The web build: a static folder, build-web/, that any web server can host.
+web: setup
+	$(EMENV) emcmake cmake -S app/web -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGK_WEB_OUT=$(CURDIR)/build-web
+	$(EMENV) cmake --build $(WEB_OBJ) -j $(JOBS)
+	@echo "build-web/: $$(du -sh build-web | cut -f1); served compressed: $$(cat build-web/index.wasm build-web/index.js build-web/index.data | gzip -6 | wc -c | numfmt --to=iec) (wasm + JS + data)"
+
+# Serves build-web/ on port 8080 (PORT=N for another) and prints the addresses to open.
+serve: web
+	./scripts/serve-web build-web --port $(or $(PORT),8080)
+
+# Each fuzz target for FUZZ_SECONDS on a clang build of its own; a finding fails the run.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DGK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_OBJ) build-web $(FUZZ_BUILD)

@@ -73,7 +73,7 @@ void App::Frame(float dt) {
     overlay_.Update();
     if (bot_) bot_->Step();
     engine_.Tick(dt);
-    renderer_.Draw(engine_, overlay_, size);
+    if (!renderer_.Draw(engine_, overlay_, size)) return;  // the window keeps the last picture
     if (!TakeDueShots(size)) failed_ = true;
     window_.Swap();
 }

@@ -7,6 +7,7 @@
 
 #include "app/common/command_line.h"
 #include "app/common/launch_options.h"
+#include "app/common/unsaved_progress.h"
 #include "app/desktop/app.h"
 #include "app/desktop/mixer_audio.h"
 #include "app/desktop/options.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         const int code = app.Run();
         engine.application().urlOpener = nullptr;
         engine.SetAudioBackend(nullptr);
-        return code;
+        return app::FinishWithProgressSaved(engine, desktop::kProgram, code);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gravelkid: %s\n", e.what());
         return 1;

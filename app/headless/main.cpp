@@ -9,6 +9,8 @@
 
 #include "app/bot/autoplay.h"
 #include "app/common/command_line.h"
+#include "app/common/unsaved_progress.h"
+#include "app/headless/opened_links.h"
 #include "app/headless/options.h"
 #include "app/headless/player.h"
 #include "app/headless/script.h"
@@ -36,7 +38,9 @@ bool ReadScript(const std::string& source, std::vector<headless::ScriptEvent>& e
     }
     std::optional<headless::ScriptError> problem;
     events = headless::ParseScript(*in, problem);
-    if (problem) error = "script line " + std::to_string(problem->line) + ": " + problem->message;
+    if (problem)
+        error = (problem->line > 0 ? "script line " + std::to_string(problem->line) : "script " + source) + ": " +
+                problem->message;
     return !problem;
 }
 
@@ -79,14 +83,18 @@ int main(int argc, char** argv) {
         });
     const auto dt = static_cast<float>(options->dt);
     const auto start = std::chrono::steady_clock::now();
+    headless::OpenedLinks links(engine.application());
     while (!engine.quitRequested() && !engine::IsDue(engine.time().elapsed, options->until)) {
-        if (!player.ApplyDue()) return 2;
+        const bool applied = player.ApplyDue();
+        links.PrintNew();
+        if (!applied) return 2;
         if (bot) bot->Step();
+        links.PrintNew();
         if (engine.quitRequested() || (options->levels > 0 && levelsFinished >= options->levels)) break;
         engine.Tick(dt);
+        links.PrintNew();
         if (options->realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(engine.time().elapsed));
     }
-    engine.preferences().Commit();
-    return 0;
+    return app::FinishWithProgressSaved(engine, headless::kProgram, 0);
 }

@@ -1,9 +1,16 @@
 #include "app/headless/player.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless/targets.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -40,6 +47,25 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+std::string Joined(const char* fmt, std::initializer_list<float> values) {
+    std::string out;
+    for (const float v : values) out += (out.empty() ? "" : ",") + Format(fmt, v);
+    return out;
+}
+
+// A word as a script writes it: quoted when it holds a blank or a quote.
+std::string AsWritten(const std::string& word) {
+    return word.find_first_of(" \t\"") == std::string::npos && !word.empty() ? word : Quoted(word);
+}
+
+// An image's own colour, else the first material of a renderer.
+std::optional<engine::Color> ColorOf(engine::GameObject& object, const engine::Image* image) {
+    if (image) return image->color;
+    if (auto* renderer = object.GetComponent<engine::MeshRenderer>())
+        if (std::shared_ptr<engine::Material> material = renderer->sharedMaterial()) return material->color;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptEvent> events)
@@ -53,7 +79,7 @@ bool ScriptPlayer::ApplyDue() {
 }
 
 engine::Vector2 ScriptPlayer::PointOf(const ScriptEvent& e) const {
-    if (e.args.size() == 2) return {std::stof(e.args[0]), std::stof(e.args[1])};
+    if (e.point) return {e.point->x, e.point->y};
     return engine_.eventSystem().screenSize() * 0.5f;
 }
 
@@ -128,20 +154,30 @@ bool ScriptPlayer::ApplyAd(const ScriptEvent& e) {
 }
 
 void ScriptPlayer::Inspect(const ScriptEvent& e, engine::GameObject& object) {
-    std::string line = "inspect " + e.args[0] + ": active=" + (object.activeInHierarchy() ? "1" : "0");
+    std::string line = "inspect " + AsWritten(e.args[0]) + ": active=" + (object.activeInHierarchy() ? "1" : "0");
     if (auto* text = object.GetComponent<engine::Text>())
         line += " text=" + Quoted(text->text);
     else if (auto* field = object.GetComponent<engine::InputField>())
         line += " text=" + Quoted(field->text());
-    if (auto* image = object.GetComponent<engine::Image>()) line += " fill=" + Format("%.3f", image->fillAmount());
+    auto* image = object.GetComponent<engine::Image>();
+    if (image) line += " fill=" + Format("%.3f", image->fillAmount());
     if (auto* rect = object.GetComponent<engine::RectTransform>()) {
         engine::Rect r = rect->ScreenRect();
-        line += " rect=" + Format("%.0f", r.x) + "," + Format("%.0f", r.y) + "," + Format("%.0f", r.width) + "," +
-                Format("%.0f", r.height);
+        line += " rect=" + Joined("%.0f", {r.x, r.y, r.width, r.height});
     } else {
-        engine::Vector3 p = object.transform().position();
-        line += " position=" + Format("%.3f", p.x) + "," + Format("%.3f", p.y) + "," + Format("%.3f", p.z);
+        const engine::Vector3 p = object.transform().position();
+        const engine::Vector3 angles = object.transform().eulerAngles();
+        line += " position=" + Joined("%.3f", {p.x, p.y, p.z});
+        line += " rotation=" + Joined("%.3f", {angles.x, angles.y, angles.z});
     }
+    line += " children=" + std::to_string(object.transform().children().size());
+    if (std::optional<engine::Color> color = ColorOf(object, image))
+        line += " color=" + Joined("%.3f", {color->r, color->g, color->b, color->a});
+    if (image && image->sprite) line += " sprite=" + AsWritten(image->sprite->name);
+    if (auto* animator = object.GetComponent<engine::Animator>(); animator && !animator->currentState().empty())
+        line += " animator=" + AsWritten(std::string(animator->currentState()));
+    if (auto* source = object.GetComponent<engine::AudioSource>(); source && source->clip && source->isPlaying())
+        line += " audio=" + AsWritten(source->clip->name);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }

@@ -1,5 +1,13 @@
 #include "app/headless/targets.h"
 
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "app/common/button_lookup.h"
 #include "engine/core/engine.h"
 #include "engine/content/type_registry.h"
@@ -14,11 +22,56 @@ engine::Component* LiveInstance(engine::Engine& engine, const std::string& type)
     return nullptr;
 }
 
+struct PathStep {
+    std::string_view name;
+    std::optional<std::size_t> index;  // "Coin[3]": the fourth child named "Coin"
+};
+
+std::optional<std::vector<PathStep>> SplitPath(std::string_view path) {
+    std::vector<PathStep> steps;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        PathStep step{path.substr(start, slash - start), std::nullopt};
+        if (const std::size_t open = step.name.find('['); open != std::string_view::npos && step.name.ends_with(']')) {
+            const std::string_view digits = step.name.substr(open + 1, step.name.size() - open - 2);
+            std::size_t index = 0;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+            step.name = step.name.substr(0, open);
+            step.index = index;
+        }
+        steps.push_back(step);
+        start = slash + 1;
+    }
+    return steps;
+}
+
+// Depth first like the engine's own path search: a plain step tries every object of its name
+// until the rest of the path is found below one; an indexed step picks one and stays with it.
+engine::GameObject* Walk(const std::vector<std::shared_ptr<engine::GameObject>>& objects,
+                         std::span<const PathStep> steps) {
+    const PathStep& step = steps.front();
+    std::size_t seen = 0;
+    for (const auto& object : objects) {
+        if (object->destroyPending() || object->name() != step.name) continue;
+        if (step.index && seen++ != *step.index) continue;
+        engine::GameObject* found =
+            steps.size() == 1 ? object.get() : Walk(object->transform().children(), steps.subspan(1));
+        if (found || step.index) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 engine::GameObject* ResolveTarget(engine::Engine& engine, const std::string& target, std::string& why) {
     if (target.empty() || target[0] != '@') {
-        engine::GameObject* found = engine.FindByPath(target);
+        const std::optional<std::vector<PathStep>> steps = SplitPath(target);
+        if (!steps) {
+            why = "\"" + target + "\" has a step whose [N] is not a number";
+            return nullptr;
+        }
+        engine::GameObject* found = Walk(engine.roots(), *steps);
         if (!found) why = "no object at \"" + target + "\"";
         return found;
     }

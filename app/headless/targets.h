@@ -1,5 +1,6 @@
 #pragma once
 // Names a script may use for an object: a path from its scene root ("Canvas/Menu/LevelText"),
+// where a step may pick the n-th of several children of one name, counting from 0 ("Coins/Coin[3]"),
 // "@Type.method" (the active button whose binding calls that method of that component type) or
 // "@Type.field" (the object that field of the live instance of Type refers to).
 

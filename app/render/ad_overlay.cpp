@@ -18,6 +18,7 @@ constexpr engine::Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kButton{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kBanner{0.16f, 0.17f, 0.22f, 1.0f};
 constexpr float kBannerAspect = 320.0f / 50.0f;  // the usual phone banner
+constexpr float kPortraitAspect = 9.0f / 16.0f;
 
 }  // namespace
 
@@ -47,7 +48,9 @@ engine::Rect AdOverlay::CloseButton(engine::Vector2 screenSize) {
 }
 
 engine::Rect AdOverlay::Banner(engine::Vector2 screenSize) {
-    return {0.0f, 0.0f, screenSize.x, std::round(screenSize.x / kBannerAspect)};
+    // A phone held sideways keeps a banner as wide as the portrait screen, centred.
+    const float width = std::min(screenSize.x, std::round(screenSize.y * kPortraitAspect));
+    return {std::round((screenSize.x - width) * 0.5f), 0.0f, width, std::round(width / kBannerAspect)};
 }
 
 double AdOverlay::RewardLeft() const { return network_.timings().rewardedLength - network_.onScreenFor(); }

@@ -94,6 +94,15 @@ void MeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
+    engine::Vector3 low{0.0f}, high{0.0f};
+    if (!mesh.vertices.empty()) low = high = mesh.vertices.front();
+    for (const engine::Vector3& v : mesh.vertices) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    gpu.centre = (low + high) * 0.5f;
+    gpu.halfSize = (high - low) * 0.5f;
+    gpu.radius = glm::length(gpu.halfSize);
     entry.uploaded = mesh;
 }
 

@@ -17,6 +17,10 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // The box round its vertices, in the mesh's own space, and the sphere round that box.
+    engine::Vector3 centre{0.0f};
+    engine::Vector3 halfSize{0.0f};
+    float radius = 0.0f;
 };
 
 class MeshCache {

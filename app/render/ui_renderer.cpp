@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kCaretBlinkSeconds = 0.5;
 constexpr float kHeldShade = 0.8f;  // a held button's image darkens, as under a finger on a phone
+constexpr float kHeldInset = 0.03f;  // and sinks in by this share of its size on each side
 
 TextAlign Horizontal(engine::TextAnchor anchor) {
     switch (anchor) {
@@ -49,10 +50,23 @@ float Vertical(engine::TextAnchor anchor) {
 
 engine::Vector4 ToVector(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// A white disc filling its square, its edge smoothed over about a pixel.
+std::unique_ptr<gl::Texture> RoundCorner() {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f, dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
+            const float inside = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            rgba[static_cast<size_t>((y * kSize + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(inside * 255.0f));
+        }
+    return std::make_unique<gl::Texture>(kSize, kSize, rgba.data());
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(TextureCache& textures, TextCache& texts, gl::QuadBatch& batch)
-    : textures_(textures), texts_(texts), batch_(batch) {}
+    : textures_(textures), texts_(texts), roundCorner_(RoundCorner()), batch_(batch) {}
 
 void UiRenderer::Begin(engine::Vector2 screenSize) {
     screenSize_ = screenSize;
@@ -71,7 +85,8 @@ void UiRenderer::Draw(engine::Engine& engine, engine::Vector2 screenSize) {
     caretShown_ = std::fmod(engine.time().elapsed, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
 
     std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
-    std::ranges::stable_sort(canvases, {}, [](const engine::Canvas* c) { return c->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     Begin(screenSize);
     for (const engine::Canvas* canvas : canvases) DrawObject(canvas->gameObject(), true);
     End();
@@ -99,13 +114,36 @@ void UiRenderer::DrawImage(const engine::Image& image) {
     const float uRight = full.width > 0.0f ? drawn.width / full.width : 1.0f;
     const gl::Texture& picture = textures_.Get(image.sprite ? image.sprite->texture.get() : nullptr);
     engine::Color color = image.color;
+    engine::Rect shown = drawn;
     const auto* button = image.GetComponent<engine::Button>();
     if (button && button->interactable && events_->IsHeldOn(image.gameObject())) {
         color.r *= kHeldShade;
         color.g *= kHeldShade;
         color.b *= kHeldShade;
+        const engine::Vector2 inset = kHeldInset * engine::Vector2(drawn.width, drawn.height);
+        shown = engine::Rect::MinMax(drawn.min() + inset, drawn.max() - inset);
     }
-    DrawTexture(picture, drawn, {0.0f, 0.0f, uRight, 1.0f}, color);
+    const engine::Rect own = rect->rect(screenSize_);
+    const float pixelsPerUnit = own.width > 0.0f ? full.width / own.width : 0.0f;
+    const float radius = std::min({image.cornerRadius * pixelsPerUnit, shown.width * 0.5f, shown.height * 0.5f});
+    if (radius >= 1.0f && !image.sprite)
+        DrawRounded(shown, radius, color);
+    else
+        DrawTexture(picture, shown, {0.0f, 0.0f, uRight, 1.0f}, color);
+}
+
+void UiRenderer::DrawRounded(const engine::Rect& r, float radius, engine::Color color) {
+    const gl::Texture& white = textures_.white();
+    const engine::Rect middle{r.x + radius, r.y, r.width - 2 * radius, r.height};
+    const engine::Rect left{r.x, r.y + radius, radius, r.height - 2 * radius};
+    const engine::Rect right{r.xMax() - radius, r.y + radius, radius, r.height - 2 * radius};
+    for (const engine::Rect& part : {middle, left, right})
+        if (part.width > 0.0f && part.height > 0.0f) DrawTexture(white, part, {0.0f, 0.0f, 1.0f, 1.0f}, color);
+    const float x0 = r.x, x1 = r.xMax() - radius, y0 = r.y, y1 = r.yMax() - radius;
+    DrawTexture(*roundCorner_, {x0, y0, radius, radius}, {0.0f, 0.0f, 0.5f, 0.5f}, color);
+    DrawTexture(*roundCorner_, {x1, y0, radius, radius}, {0.5f, 0.0f, 1.0f, 0.5f}, color);
+    DrawTexture(*roundCorner_, {x0, y1, radius, radius}, {0.0f, 0.5f, 0.5f, 1.0f}, color);
+    DrawTexture(*roundCorner_, {x1, y1, radius, radius}, {0.5f, 0.5f, 1.0f, 1.0f}, color);
 }
 
 void UiRenderer::DrawModelView(const engine::ModelViewport& view) {

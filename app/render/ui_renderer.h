@@ -1,11 +1,13 @@
 #pragma once
 // Draws the screen interface from the engine's canvases, in the order the event system hit-tests
 // them (by sorting order, each canvas depth first), so what a press reaches is what lies on top:
-// images with their sprite, colour, opacity and fill, and texts with their size, colour and
-// alignment. A held button shows darker, and a focused input field a blinking caret after its text.
+// images with their sprite, colour, opacity, fill and rounded corners, and texts with their size,
+// colour and alignment. A held button shows darker and pressed in a little, and a focused input
+// field a blinking caret after its text.
 // An element with a ModelViewport has its 3D view drawn in its place by the drawer it is given.
 
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 #include "app/render/gl/quad_batch.h"
@@ -49,9 +51,13 @@ private:
     void DrawLabel(const engine::Rect& area, const std::string& text, int pixelSize, TextAlign align, float vertical,
                    engine::Color color);
     void DrawTexture(const gl::Texture& texture, const engine::Rect& rect, engine::Vector4 uvRect, engine::Color color);
+    // A plain rectangle with its corners rounded by `radius` pixels: a cross of quads and a
+    // quarter of the white disc in each corner.
+    void DrawRounded(const engine::Rect& rect, float radius, engine::Color color);
 
     TextureCache& textures_;
     TextCache& texts_;
+    std::unique_ptr<gl::Texture> roundCorner_;  // a white disc, a quarter of it per corner
     gl::QuadBatch& batch_;
     engine::Vector2 screenSize_{1.0f, 1.0f};
     const engine::EventSystem* events_ = nullptr;

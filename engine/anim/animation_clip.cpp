@@ -17,9 +17,11 @@ constexpr double kTimeSlack = 1e-6;
 template <class F>
 bool ReadKeys(const json& object, std::initializer_list<const char*> known, LoadContext& ctx, F&& readKey) {
     bool ok = true;
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         auto step = ctx.Enter(key);
-        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
+        if (std::find_if(known.begin(), known.end(), [&name = key](const char* k) { return name == k; }) == known.end())
             ok = ctx.Fail("unknown key");
         else
             ok = readKey(key, value) && ok;

@@ -160,7 +160,7 @@ void Animator::BindBones() {
         if (!motion.clip) continue;
         keyOfCurve_[m].assign(motion.clip->curves.size(), 0);
         for (const ClipCurve& curve : motion.clip->curves) {
-            const auto known = std::ranges::find(bonePaths_, curve.bone);
+            const auto known = std::find(bonePaths_.begin(), bonePaths_.end(), curve.bone);
             boneOfCurve_[m].push_back(static_cast<std::size_t>(known - bonePaths_.begin()));
             if (known != bonePaths_.end()) continue;
             Transform* bone = curve.bone.empty() ? &transform() : transform().Find(curve.bone);
@@ -216,7 +216,7 @@ void Animator::ApplyPose() {
 }
 
 const StateMotion* Animator::FindMotion(std::string_view state) const {
-    auto it = std::ranges::find(motions, state, &StateMotion::state);
+    auto it = std::find_if(motions.begin(), motions.end(), [&](const StateMotion& motion) { return motion.state == state; });
     return it == motions.end() ? nullptr : &*it;
 }
 

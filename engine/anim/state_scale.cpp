@@ -50,7 +50,7 @@ void StateScale::Describe(TypeBuilder<StateScale>& b) {
 }
 
 const StatePose* StateScale::FindPose(std::string_view state) const {
-    auto it = std::ranges::find(poses, state, &StatePose::state);
+    auto it = std::find_if(poses.begin(), poses.end(), [&](const StatePose& pose) { return pose.state == state; });
     return it == poses.end() ? nullptr : &*it;
 }
 
@@ -109,7 +109,7 @@ void StateScale::BlendTo(const StatePose& pose) {
 void StateScale::ReportUnknownStates(const Animator& animator) const {
     if (animator.states.empty()) return;
     for (std::size_t i = 0; i < poses.size(); ++i)
-        if (std::ranges::find(animator.states, poses[i].state) == animator.states.end())
+        if (std::find(animator.states.begin(), animator.states.end(), poses[i].state) == animator.states.end())
             Log::Error("StateScale on \"" + gameObject().name() + "\": poses[" + std::to_string(i) +
                        "].state names no state of its Animator: \"" + poses[i].state + "\"");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace engine {
 namespace {
@@ -45,6 +46,10 @@ std::optional<ImageSize> ReadPngSize(const std::filesystem::path& file, std::str
         error = "has an invalid size";
         return std::nullopt;
     }
+    if (width > kMaxTextureSide || height > kMaxTextureSide) {
+        error = "is larger than " + std::to_string(kMaxTextureSide) + " pixels a side";
+        return std::nullopt;
+    }
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
@@ -73,6 +78,12 @@ std::optional<float> ReadWavLength(const std::filesystem::path& file, std::strin
         } else if (id == "data") {
             if (!byteRate || *byteRate == 0) {
                 error = "has no sound format before its samples";
+                return std::nullopt;
+            }
+            const std::streamoff start = in.tellg();
+            in.seekg(0, std::ios::end);
+            if (start < 0 || in.tellg() - start < static_cast<std::streamoff>(size)) {
+                error = "is cut short: its samples run past the end of the file";
                 return std::nullopt;
             }
             return static_cast<float>(static_cast<double>(size) / static_cast<double>(*byteRate));

@@ -2,11 +2,15 @@
 // What the engine needs to know of image and sound files without decoding them: a PNG's size
 // and a WAV's length. Decoding is a front-end's work.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+// No texture the game ships or could draw on a phone is larger.
+inline constexpr uint32_t kMaxTextureSide = 8192;
 
 struct ImageSize {
     int width = 0;

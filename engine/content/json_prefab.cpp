@@ -20,6 +20,48 @@ using ComponentPlan = JsonPrefab::ComponentPlan;
 constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
                                                          "rotation", "scale", "components", "children"};
 constexpr int kLayerCount = 32;
+// The shipped files hold at most a few hundred objects; a file far beyond that is broken or
+// hostile, and building it would take seconds and gigabytes.
+constexpr std::size_t kMaxObjects = 10000;
+constexpr std::size_t kMaxComponents = 40000;
+
+struct Counts {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+};
+
+// Objects and components under the given ones, counted without recursion before anything is
+// parsed; counting stops once past a limit.
+Counts CountObjects(std::vector<const json*> pending) {
+    Counts counts;
+    while (!pending.empty() && counts.objects <= kMaxObjects && counts.components <= kMaxComponents) {
+        const json& object = *pending.back();
+        pending.pop_back();
+        if (!object.is_object()) continue;
+        ++counts.objects;
+        if (auto components = object.find("components"); components != object.end() && components->is_array())
+            counts.components += components->size();
+        if (auto children = object.find("children"); children != object.end() && children->is_array())
+            for (const json& child : *children) pending.push_back(&child);
+    }
+    return counts;
+}
+
+std::vector<const json*> ElementsOf(const json& array) {
+    std::vector<const json*> elements;
+    for (const json& element : array) elements.push_back(&element);
+    return elements;
+}
+
+// False after an error line when the file holds more than a file may.
+bool WithinLimits(std::vector<const json*> roots, LoadContext& ctx) {
+    const Counts counts = CountObjects(std::move(roots));
+    if (counts.objects > kMaxObjects)
+        return ctx.Fail("more than " + std::to_string(kMaxObjects) + " objects in one file");
+    if (counts.components > kMaxComponents)
+        return ctx.Fail("more than " + std::to_string(kMaxComponents) + " components in one file");
+    return true;
+}
 
 std::string ChildPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -198,13 +240,13 @@ int JsonPrefab::Check(Resources& resources, std::string file, const json& docume
     if (kind_ == Kind::Template) {
         if (!document.is_object()) {
             ctx.Fail("expected an object");
-        } else {
+        } else if (WithinLimits({&document}, ctx)) {
             roots_.emplace_back();
             ParseObject(document, "", true, roots_.back(), ctx);
         }
     } else if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         ctx.Fail("expected {\"objects\": [ ...root objects ]}");
-    } else {
+    } else if (WithinLimits(ElementsOf(document["objects"]), ctx)) {
         for (const auto& [key, value] : document.items())
             if (key != "objects") {
                 auto step = ctx.Enter(key);

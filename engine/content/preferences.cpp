@@ -1,6 +1,7 @@
 #include "engine/content/preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/bounded_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -44,35 +47,6 @@ private:
     int fd_;
 };
 
-struct ReadResult {
-    bool missing = false;
-    std::string text;
-    std::optional<std::string> problem;
-};
-
-ReadResult ReadFile(const std::filesystem::path& file) {
-    ReadResult result;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            result.missing = true;
-        else
-            result.problem = ErrnoText("cannot open");
-        return result;
-    }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) return result;
-        if (n > 0) {
-            result.text.append(buffer, static_cast<std::size_t>(n));
-        } else if (errno != EINTR) {
-            result.problem = ErrnoText("cannot read");
-            return result;
-        }
-    }
-}
-
 std::string Describe(const nlohmann::json& value) {
     if (value.is_number()) return value.dump();
     if (value.is_string()) return "a string";
@@ -90,12 +64,10 @@ std::string_view WithoutExceptionId(std::string_view message) {
 
 // Fills `values` or returns what is wrong with the text.
 std::optional<std::string> Parse(const std::string& text, Values& values) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error or a number like 1e400
-        return "bad JSON: " + std::string(WithoutExceptionId(e.what()));
-    }
+    JsonProblem problem;
+    std::optional<nlohmann::json> parsed = ParseJson(text, problem);
+    if (!parsed) return "bad JSON: " + problem.message + (problem.pointer.empty() ? "" : " at " + problem.pointer);
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) return "expected a JSON object, found " + Describe(document);
 
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
@@ -140,12 +112,39 @@ bool WriteAll(int fd, std::string_view text) noexcept {
     return true;
 }
 
+// The file a commit replaces: a symbolic link is followed to its target, which the player may
+// keep elsewhere on purpose; replacing the link itself would leave the target stale.
+std::optional<std::filesystem::path> FollowLinks(std::filesystem::path file, std::string& error) {
+    constexpr int kMostLinks = 40;  // as the system itself follows
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
+        std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec) {
+            error = "cannot read the link " + file.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    error = "too many symbolic links at " + file.string();
+    return std::nullopt;
+}
+
 // Temp file in the same folder, fsync, rename over, fsync the folder: after a crash at any point
-// the file holds either the old or the new text. Returns what failed, if anything.
+// the file holds either the old or the new text. A file without write permission is the player's
+// way of saying "leave it", even to a user whom the system would let replace it. Returns what
+// failed, if anything.
 std::optional<std::string> ReplaceAtomically(const std::filesystem::path& file, std::string_view text) {
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (::stat(file.c_str(), &existing) == 0) {
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)
+            return "the file is read-only";
+        mode = existing.st_mode & 07777;
+    }
     std::filesystem::path temp = file;
     temp += ".tmp";
-    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     if (out.get() < 0) return ErrnoText("cannot create", temp);
 
     std::optional<std::string> failure;
@@ -167,6 +166,18 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& file, 
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0 || ::fsync(dir.get()) != 0) return ErrnoText("cannot flush folder", folder);
     return std::nullopt;
+}
+
+std::optional<std::string> Save(const std::filesystem::path& file, const Values& values) {
+    std::string error;
+    std::optional<std::filesystem::path> target = FollowLinks(file, error);
+    if (!target) return error;
+    try {
+        // nlohmann keeps object keys sorted, so the file diffs cleanly from one commit to the next.
+        return ReplaceAtomically(*target, nlohmann::json(values).dump(2) + "\n");
+    } catch (const nlohmann::json::exception& e) {
+        return std::string(WithoutExceptionId(e.what()));  // a key that is not valid UTF-8
+    }
 }
 
 }  // namespace
@@ -203,25 +214,22 @@ bool Preferences::Commit() {
         dirty_ = false;
         return true;
     }
-    std::optional<std::string> failure;
-    try {
-        // nlohmann keeps object keys sorted, so the file diffs cleanly from one commit to the next.
-        failure = ReplaceAtomically(file_, nlohmann::json(values_).dump(2) + "\n");
-    } catch (const nlohmann::json::exception& e) {
-        failure = std::string(WithoutExceptionId(e.what()));  // a key that is not valid UTF-8
-    }
-    if (failure) {
-        Log::Error("Preferences: could not save " + file_.string() + " (" + *failure +
-                   "); the changes stay pending");
+    // Commits run every frame: a lasting failure is one line when it starts and one when it ends.
+    if (std::optional<std::string> failure = Save(file_, values_)) {
+        if (!failing()) Log::Error("Preferences: could not save " + file_.string() + " (" + *failure +
+                                   "); the changes stay pending");
+        failure_ = std::move(*failure);
         return false;
     }
+    if (failing()) Log::Info("Preferences: saved " + file_.string() + " again");
+    failure_.clear();
     dirty_ = false;
     return true;
 }
 
 void Preferences::Load() {
     if (file_.empty()) return;
-    ReadResult read = ReadFile(file_);
+    BoundedRead read = ReadBoundedFile(file_, kMaxJsonBytes);
     if (read.missing) return;
 
     Values loaded;

@@ -32,10 +32,15 @@ public:
     void DeleteAll();
 
     // Writes pending changes, if any. Called by the engine at the end of each frame and at quit.
-    // Returns false (and logs an error naming the file) when the write failed; the changes stay
-    // pending and are tried again at the next commit.
+    // Returns false when the write failed; the changes stay pending and are tried again at the
+    // next commit. The first failure of a run of them logs an error naming the file, the first
+    // success after it an info line. A symbolic link is written through to its target; a file
+    // without write permission is never replaced.
     bool Commit();
     [[nodiscard]] bool dirty() const noexcept { return dirty_; }
+    // Why the last commit failed; empty when it did not.
+    [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
+    [[nodiscard]] bool failing() const noexcept { return !failure_.empty(); }
     [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
     [[nodiscard]] const std::map<std::string, int32_t>& values() const noexcept { return values_; }
 
@@ -45,6 +50,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, int32_t> values_;
     bool dirty_ = false;
+    std::string failure_;
 };
 
 }  // namespace engine

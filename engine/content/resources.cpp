@@ -1,11 +1,12 @@
 #include "engine/content/resources.h"
 
-#include <fstream>
+#include <algorithm>
 #include <optional>
-#include <sstream>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/content/asset_headers.h"
+#include "engine/content/bounded_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/render/builtin_meshes.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/json_prefab.h"
@@ -51,13 +52,6 @@ std::string BaseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Strips nlohmann's "[json.exception.parse_error.101] " from its message.
-std::string ParseProblem(const json::exception& error) {
-    std::string_view message = error.what();
-    const auto end = message.find("] ");
-    return std::string(end == std::string_view::npos ? message : message.substr(end + 2));
-}
-
 // Runs readKey(key, value) for each key of a JSON object; a key it does not know is an error.
 template <class F>
 void ReadObjectKeys(const json& document, std::string_view expected, LoadContext& ctx, F&& readKey) {
@@ -85,6 +79,21 @@ Resources::~Resources() = default;
 
 std::string Resources::DisplayName(const std::string& relativeFile) const { return contentName_ + "/" + relativeFile; }
 
+bool Resources::LeavesContentFolder(const std::string& relativeFile) const {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(contentDir_ / relativeFile, error);
+    if (error) return false;
+    const std::filesystem::path root = std::filesystem::canonical(contentDir_, error);
+    return error || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end();
+}
+
+std::optional<std::string> Resources::FileProblem(const std::string& relativeFile) const {
+    const std::string display = DisplayName(relativeFile);
+    if (!HasFile(relativeFile)) return "no file " + display;
+    if (LeavesContentFolder(relativeFile)) return display + " is a symbolic link that leads out of the content folder";
+    return std::nullopt;
+}
+
 bool Resources::HasFile(const std::string& relativeFile) const {
     std::error_code error;
     return !contentDir_.empty() && std::filesystem::is_regular_file(contentDir_ / relativeFile, error);
@@ -94,25 +103,23 @@ bool Resources::HasFile(const std::string& relativeFile) const {
 std::optional<json> Resources::ReadJsonFile(std::string_view kind, std::string_view path,
                                             const std::string& relativeFile) const {
     const std::string display = DisplayName(relativeFile);
-    const std::filesystem::path file = contentDir_ / relativeFile;
-    if (!HasFile(relativeFile)) {
-        FailLoad(kind, path, "no file " + display);
+    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
+        FailLoad(kind, path, *problem);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        FailLoad(kind, path, display + " cannot be read");
+    BoundedRead read = ReadBoundedFile(contentDir_ / relativeFile, kMaxJsonBytes);
+    if (read.missing || read.problem) {
+        FailLoad(kind, path, display + " cannot be read" + (read.problem ? " (" + *read.problem + ")" : ""));
         return std::nullopt;
     }
-    try {
-        return json::parse(text.str());
-    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
-        Log::Error(display + ": invalid JSON: " + ParseProblem(e));
+    JsonProblem problem;
+    std::optional<json> document = ParseJson(read.text, problem);
+    if (!document) {
+        Log::Error(display + ": " + (problem.pointer.empty() ? "" : problem.pointer + ": ") + "invalid JSON: " +
+                   problem.message);
         FailLoad(kind, path, ErrorsIn(1, display));
-        return std::nullopt;
     }
+    return document;
 }
 
 std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, bool scene) {
@@ -205,8 +212,8 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
         return nullptr;
     }
     const std::string relativeFile = key + ".png";
-    if (!HasFile(relativeFile)) {
-        FailLoad("texture", key, "no file " + DisplayName(relativeFile));
+    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
+        FailLoad("texture", key, *problem);
         return nullptr;
     }
     std::string problem;
@@ -335,8 +342,8 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
         return nullptr;
     }
     const std::string relativeFile = key + ".wav";
-    if (!HasFile(relativeFile)) {
-        FailLoad("audio clip", key, "no file " + DisplayName(relativeFile));
+    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
+        FailLoad("audio clip", key, *problem);
         return nullptr;
     }
     std::string problem;

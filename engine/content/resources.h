@@ -79,10 +79,17 @@ public:
     bool BuildScene(std::string_view name);
 
     [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
+    // Whether a symbolic link takes the file out of the content folder; a file that is not there
+    // leads nowhere.
+    [[nodiscard]] bool LeavesContentFolder(const std::string& relativeFile) const;
     // How error lines name a file under the content folder: "content/Levels/Level3.json".
     [[nodiscard]] std::string DisplayName(const std::string& relativeFile) const;
 
 private:
+    // Nothing when the file is there to be read, else why not: there is none, or a symbolic link
+    // takes it out of the content folder (where a resource path itself cannot go).
+    [[nodiscard]] std::optional<std::string> FileProblem(const std::string& relativeFile) const;
+    // A file there, wherever it leads.
     [[nodiscard]] bool HasFile(const std::string& relativeFile) const;
     [[nodiscard]] std::optional<nlohmann::json> ReadJsonFile(std::string_view kind, std::string_view path,
                                                              const std::string& relativeFile) const;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "engine/content/bounded_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/content/user_folder.h"
 
@@ -34,30 +34,21 @@ std::vector<std::string> SplitKey(std::string_view key) {
     return parts;
 }
 
-// nlohmann prefixes its messages with "[json.exception.parse_error.101] ", which says nothing to a reader.
-std::string DescribeParseError(const json::parse_error& e) {
-    const std::string_view what = e.what();
-    const std::size_t end = what.find("] ");
-    return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
-}
-
 std::optional<json> ReadObjectFile(const fs::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        SetError(error, file.string() + ": cannot open the file");
+    BoundedRead read = ReadBoundedFile(file, kMaxJsonBytes);
+    if (read.missing || read.problem) {
+        SetError(error, file.string() + ": " + (read.problem ? *read.problem : "cannot open the file"));
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    json value;
-    try {
-        value = json::parse(text);
-    } catch (const json::parse_error& e) {
-        SetError(error, file.string() + ": " + DescribeParseError(e));
+    JsonProblem problem;
+    std::optional<json> value = ParseJson(read.text, problem);
+    if (!value) {
+        SetError(error, file.string() + ": " + Describe(problem));
         return std::nullopt;
     }
-    if (!value.is_object()) {
+    if (!value->is_object()) {
         SetError(error, file.string() + ": expected a JSON object at the top level, found " +
-                            std::string(value.type_name()));
+                            std::string(value->type_name()));
         return std::nullopt;
     }
     return value;

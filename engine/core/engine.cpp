@@ -84,6 +84,7 @@ void Engine::Tick(float dt) {
     time_.deltaTime = dt;
 
     RunStartPhase();
+    sceneAwaitsStart_ = false;
     RunFixedSteps(dt);
     time_.deltaTime = dt;
     DrainMainThreadQueue();
@@ -419,6 +420,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 bool Engine::SwitchScene(const std::string& name) {
     UnloadSceneObjects();
     activeScene_ = name;
+    sceneAwaitsStart_ = true;
     return resources_->BuildScene(name);
 }
 

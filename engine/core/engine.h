@@ -86,6 +86,9 @@ public:
     void LoadScene(std::string name);
     void ReloadScene();
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
+    // True from a scene's load until the next frame has run its start steps: what a front-end
+    // would draw now is the scene as its file left it, before its components set it up.
+    [[nodiscard]] bool sceneAwaitsStart() const { return sceneAwaitsStart_; }
     // Loads a scene at once (start-up, tests). Returns false, after logging why, if it cannot.
     // Called from a component (inside a frame, a creation step or a notification) it cannot: it
     // warns and loads the scene at the end of the frame, as LoadScene does.
@@ -215,6 +218,7 @@ private:
 
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
+    bool sceneAwaitsStart_ = false;
     bool quit_ = false;
     double fixedAccumulator_ = 0.0;
 

@@ -7,7 +7,7 @@
 // It ends when it returns, with its component, when its object is deactivated, or by
 // StopAllCoroutines().
 
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

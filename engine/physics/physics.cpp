@@ -45,6 +45,7 @@ void Physics::Register(Collider& collider) {
 
 void Physics::Register(Rigidbody& body) {
     bodies_.push_back({RefTo(&body).weak(), &body});
+    solver_.Register(body);
     if (!stepping_) MakeRoom();
 }
 
@@ -95,10 +96,11 @@ void Physics::MakeRoom() {
 
 void Physics::MoveBodies(float dt) {
     std::erase_if(bodies_, [](const BodyEntry& e) { return e.owner.expired(); });
+    solver_.Step(gravity, dt);
     moves_.clear();
     for (const BodyEntry& entry : bodies_) {
         Rigidbody* body = entry.body;
-        if (!body->isActiveAndEnabled()) continue;
+        if (!body->isActiveAndEnabled() || solver_.Moved(*body)) continue;
         if (auto pose = body->Integrate(gravity, dt))
             moves_.push_back({body, Depth(body->transform()), moves_.size(), *pose});
     }

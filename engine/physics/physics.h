@@ -1,5 +1,6 @@
 #pragma once
-// Rigid bodies and trigger contacts, the least the game needs. Each step first moves the bodies,
+// Rigid bodies and trigger contacts, the least the game needs. Each step first moves the bodies
+// (those on the ground or on joints through the position solver),
 // then tests the pairs of colliders that can touch and delivers the trigger contacts that began,
 // in the order the colliders were created. A contact is reported once; it is reported again only
 // after the two have been apart for a step (or one of them inactive, disabled or destroyed).
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/position_solver.h"
 
 namespace engine {
 
 class Engine;
 class Collider;
+class Ground;
+class Joint;
 class Rigidbody;
 
 class Physics {
@@ -32,6 +36,8 @@ public:
     // Colliders and bodies sign in at creation; they drop out by themselves once freed.
     void Register(Collider& collider);
     void Register(Rigidbody& body);
+    void Register(Joint& joint) { solver_.Register(joint); }
+    void Register(Ground& ground) { solver_.Register(ground); }
 
 private:
     // The raw pointer is good while the weak one has not expired: nothing is freed during a step.
@@ -71,6 +77,7 @@ private:
     std::vector<IndexPair> overlapping_;
     std::vector<PairKey> touchingNow_;
     std::vector<IndexPair> began_;
+    PositionSolver solver_;  // moves the bodies on the ground or on joints
 };
 
 }  // namespace engine

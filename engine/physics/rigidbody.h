@@ -1,6 +1,7 @@
 #pragma once
 // A body moved by the physics step: gravity, forces and impulses change its velocity, the
-// velocity moves its transform. Bodies pass through each other; there is no collision response.
+// velocity moves its transform. Bodies pass through each other; a body with a solid collider rests
+// on the ground, and joints hold bodies together (both through the position solver).
 
 #include <optional>
 
@@ -39,6 +40,7 @@ public:
 
 private:
     friend class Physics;
+    friend class PositionSolver;
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -51,6 +53,7 @@ private:
     Vector3 pendingAcceleration_{0.0f};  // forces and accelerations of the current step
     bool hasPendingPosition_ = false;
     Vector3 pendingPosition_{0.0f};
+    float stillFor_ = 0.0f;  // seconds the position solver has seen it (nearly) still
 };
 
 }  // namespace engine

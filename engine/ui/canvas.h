@@ -1,6 +1,8 @@
 #pragma once
 // The root of a piece of screen interface. Its elements are laid out in canvas units against a
-// reference resolution; the canvas scales them to the real screen and fills it whole.
+// reference resolution; the canvas scales them to the real screen and fills it whole, or, on a
+// screen wider than `widestAspect`, a column of that shape in its middle (a phone layout held
+// sideways keeps its proportions instead of stretching across the screen).
 
 #include "engine/core/component.h"
 #include "engine/content/enum_names.h"
@@ -27,11 +29,15 @@ public:
     float matchWidthOrHeight = 0.0f;
     // Canvases with a higher order are drawn later, on top; equal orders keep hierarchy order.
     int sortingOrder = 0;
+    // Width over height of the widest area the canvas lays out in; 0: no limit.
+    float widestAspect = 0.0f;
 
     // Screen pixels per canvas unit.
     [[nodiscard]] float ScaleFactor(Vector2 screenSize) const;
     // The screen's size in canvas units: the rectangle the canvas's children are laid out in.
     [[nodiscard]] Vector2 SizeInUnits(Vector2 screenSize) const;
+    // The part of the screen the canvas lays out in, in pixels, centred on the screen.
+    [[nodiscard]] Vector2 LayoutSize(Vector2 screenSize) const;
 };
 
 }  // namespace engine

@@ -19,8 +19,8 @@ bool IsInterfacePart(const Component& c) {
 }
 
 bool HasBehaviour(const GameObject& object) {
-    return std::ranges::any_of(object.components(),
-                               [](const auto& c) { return c->isActiveAndEnabled() && !IsInterfacePart(*c); });
+    return std::any_of(object.components().begin(), object.components().end(),
+                       [](const auto& c) { return c->isActiveAndEnabled() && !IsInterfacePart(*c); });
 }
 
 // The raycast targets of one canvas layer, in drawing order.
@@ -70,7 +70,7 @@ void EventSystem::SetScreenSize(Vector2 size) {
 }
 
 bool EventSystem::IsHeldOn(const GameObject& object) const {
-    return std::ranges::any_of(pressed_, [&](const auto& entry) {
+    return std::any_of(pressed_.begin(), pressed_.end(), [&](const auto& entry) {
         const PointerEventData& data = *entry.second;
         return data.pointerPress.get() == &object && data.pointerOver.get() == &object;
     });
@@ -80,7 +80,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = RefTo(
 
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
     std::vector<Canvas*> canvases = engine_.FindObjectsOfType<Canvas>();
-    std::ranges::stable_sort(canvases, {}, [](const Canvas* c) { return c->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Graphic*> drawn;
     for (const Canvas* canvas : canvases) CollectTargets(canvas->gameObject(), true, drawn);
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {

@@ -11,6 +11,7 @@ void Image::Describe(TypeBuilder<Image>& b) {
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
+        .Field("cornerRadius", &Image::cornerRadius)
         .Field("fillAmount", &Image::fillAmount_);
 }
 

@@ -21,6 +21,9 @@ public:
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Canvas units by which a front-end rounds the corners of an image without a sprite (panels,
+    // buttons).
+    float cornerRadius = 0.0f;
 
     [[nodiscard]] float fillAmount() const { return fillAmount_; }
     // Held in [0, 1]; a value that is not a number empties the image.

@@ -1,12 +1,12 @@
 #include "game/core/color_configrator.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "engine/content/bounded_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/content/resources.h"
 
 namespace game {
@@ -71,19 +71,22 @@ std::shared_ptr<const ColorConfigrator> ColorConfigrator::Load(engine::Resources
         ctx.Fail("not a resource path inside the content folder");
         return nullptr;
     }
-    std::ifstream in(resources.contentDir() / relative, std::ios::binary);
-    if (!in) {
+    if (resources.LeavesContentFolder(relative)) {
+        ctx.Fail("is a symbolic link that leads out of the content folder");
+        return nullptr;
+    }
+    const engine::BoundedRead read = engine::ReadBoundedFile(resources.contentDir() / relative, engine::kMaxJsonBytes);
+    if (read.missing || read.problem) {
         ctx.Fail("cannot be read");
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        ctx.Fail("is not valid JSON");
+    engine::JsonProblem problem;
+    const std::optional<json> j = engine::ParseJson(read.text, problem);
+    if (!j) {
+        ctx.Fail("is not valid JSON: " + engine::Describe(problem));
         return nullptr;
     }
-    std::shared_ptr<ColorConfigrator> config = FromJson(j, ctx);
+    std::shared_ptr<ColorConfigrator> config = FromJson(*j, ctx);
     if (config) config->path = std::string(path);
     return config;
 }

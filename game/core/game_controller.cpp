@@ -152,7 +152,10 @@ std::string GameController::AssembleMainPath() {
         if (!start) return "it has no \"StartPoint\" object and no PathGetter";
         start->AddComponent<PathGetter>();
     }
-    if (!PathGetter::instance->HasMainPath()) return "its road pieces give no main path";
+    // A path must lead somewhere: the vertices of a road that all coincide give one of no
+    // length, on which the skater never reaches the finish.
+    const std::shared_ptr<const platform::bezier::VertexPath>& path = PathGetter::instance->mainPath;
+    if (!path || path->NumPoints() < 2 || !(path->length() > 0.0f)) return "its road pieces give no main path";
     return {};
 }
 

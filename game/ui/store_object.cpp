@@ -38,11 +38,24 @@ void StoreObject::Describe(engine::TypeBuilder<StoreObject>& b) {
         .Field("priceArea", &StoreObject::priceArea)
         .Field("department", &StoreObject::department)
         .Field("type", &StoreObject::type)
+        .Field("equippedMark", &StoreObject::equippedMark)
         .Method("OnPressedAction", &StoreObject::OnPressedAction);
 }
 
 void StoreObject::Start() {
     if ((owned() || (price && price->text == kFree)) && priceArea) priceArea->SetActive(false);
+    ShowEquipped();
+}
+
+bool StoreObject::equipped() const {
+    const char* key = type == Type::Heat    ? UserConfigration::kHeatKey
+                      : type == Type::Skate ? UserConfigration::kSkateKey
+                                            : UserConfigration::kSkinKey;
+    return engine().preferences().GetInt(key, 0) == index;
+}
+
+void StoreObject::ShowEquipped() {
+    if (equippedMark) equippedMark->SetActive(equipped());
 }
 
 bool StoreObject::owned() const { return engine().preferences().GetInt(ownershipKey(), 0) == kOwned; }
@@ -62,7 +75,10 @@ std::optional<int32_t> StoreObject::ParsedPrice() const {
 void StoreObject::OnPressedAction() {
     if (!owned() && !Buy()) return;
     Equip();
-    if (department) department->SetColors();
+    if (!department) return;
+    department->SetColors();
+    for (const auto& item : department->objectList)
+        if (StoreObject* other = item ? item->GetComponent<StoreObject>() : nullptr) other->ShowEquipped();
 }
 
 bool StoreObject::Buy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The buy-or-equip button of one item in a store department. Ownership is stored under the
 // item's own object name ("Heat0"), which its carousel gives it; the price is its label's text.
+// A mark on the item shows whether the skater wears it (the appearance's stored choice).
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> priceArea;
     engine::Ref<DepartmentObject> department;
     Type type = Type::Skin;
+    // Shown while this is the item the skater wears.
+    engine::Ref<engine::GameObject> equippedMark;
 
     void Start() override;
 
@@ -42,6 +45,10 @@ public:
     [[nodiscard]] bool owned() const;
     // The price label as a whole number of coins; empty when it is not decimal digits.
     [[nodiscard]] std::optional<int32_t> ParsedPrice() const;
+    // Whether the appearance's stored choice for this item's kind is this item.
+    [[nodiscard]] bool equipped() const;
+    // Shows or hides the mark by equipped().
+    void ShowEquipped();
 
     static void Describe(engine::TypeBuilder<StoreObject>& type);
 

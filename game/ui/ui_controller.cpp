@@ -38,7 +38,7 @@ constexpr const char* kNewDanceShownKey = "new_dance_shown";
 
 // On a rating level the player has not rated from, nor pressed the rate button on.
 [[nodiscard]] bool IsRatingDue(const DataManager& data) {
-    const bool ratingLevel = std::ranges::find(kRatingLevels, data.level) != kRatingLevels.end();
+    const bool ratingLevel = std::find(kRatingLevels.begin(), kRatingLevels.end(), data.level) != kRatingLevels.end();
     return ratingLevel && !data.ratedGame && data.level != data.tempRatedLevel;
 }
 
@@ -249,6 +249,8 @@ engine::Routine UIController::WaitForRewarded(int32_t rewardType) {
     switch (rewardType) {
         case kRewardMultipliedClaim: {
             rewardMoney *= kClaimMultiplier;
+            // The success screen behind the reward box tells the same amount as the box.
+            if (successPanelRewardText) successPanelRewardText->text = std::to_string(rewardMoney);
             if (DataManager* data = DataManager::instance.get()) {
                 data->IncreaseMoney(rewardMoney);
                 data->IncreaseLevel();

@@ -72,11 +72,18 @@ void AnalyticsPlatform::Update() {
 
 void AnalyticsPlatform::Complete(const PendingCheck& check) {
     const DependencyStatus status = options_.status;
-    std::thread worker([this, &check, status] {
+    auto continuation = [this, &check, status] {
         checkCompleted_.store(true);
         if (check.onCompleted) check.onCompleted(status);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A web page has no threads without special server headers; the frame waits for the
+    // continuation in any case, so on the main thread it runs at the same point.
+    continuation();
+#else
+    std::thread worker(continuation);
     worker.join();
+#endif
 }
 
 void AnalyticsPlatform::LogEvent(std::string_view name, std::string_view parameterName, std::string_view value) {

@@ -5,7 +5,8 @@
 // Simulation:
 //   - a check completes `checkDelay` seconds of game time after it was asked for, with the
 //     configured status. Its completion runs on a worker thread of its own, as a real SDK's task
-//     continuation does; the frame waits for that thread, so a run still replays exactly;
+//     continuation does (the web build, which has no threads, runs it on the main thread); the frame
+//     waits for it, so a run still replays exactly;
 //   - every logged event is kept in memory and, when an events file is set, appended to it as one
 //     JSON line {"event": NAME, "parameter": NAME, "value": TEXT or NUMBER}, flushed at once.
 // The platform logs whatever it is given: holding events back until the check has passed is the

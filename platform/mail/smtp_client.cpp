@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -22,7 +23,7 @@ namespace {
                std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
                    return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
                });
-    return std::ranges::all_of(host, [](char c) {
+    return std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
     });
 }
@@ -61,13 +62,17 @@ SmtpClient::~SmtpClient() {
     for (Worker& worker : workers_) worker.thread.join();
 }
 
-void SmtpClient::SendAsync(const SmtpSettings& server, const MailMessage& message, std::string userToken,
+void SmtpClient::SendAsync(const SmtpSettings& server, MailMessage message, std::string userToken,
                            SendCompletedHandler onCompleted) {
+    // A new message is dated, and named once for good, when it is handed over for sending.
+    const auto now = std::chrono::system_clock::now();
+    if (message.date.empty()) message.date = MailDate(now);
+    if (message.messageId.empty()) message.messageId = NewMessageId(message.from, now);
     Check(server, message);
     if (!InitialiseSmtp()) throw SmtpException("the mail client could not be set up");
     Worker& worker = workers_.emplace_back();
     try {
-        worker.thread = std::thread(&SmtpClient::Run, this, std::ref(worker), server, message, std::move(userToken),
+        worker.thread = std::thread(&SmtpClient::Run, this, std::ref(worker), server, std::move(message), std::move(userToken),
                                     std::move(onCompleted));
     } catch (const std::system_error& e) {
         workers_.pop_back();
@@ -77,7 +82,7 @@ void SmtpClient::SendAsync(const SmtpSettings& server, const MailMessage& messag
 
 std::size_t SmtpClient::sendsInFlight() const {
     return static_cast<std::size_t>(
-        std::ranges::count_if(workers_, [](const Worker& worker) { return !worker.ended.load(); }));
+        std::count_if(workers_.begin(), workers_.end(), [](const Worker& worker) { return !worker.ended.load(); }));
 }
 
 void SmtpClient::Run(Worker& worker, SmtpSettings server, MailMessage message, std::string userToken,

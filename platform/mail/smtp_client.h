@@ -58,8 +58,9 @@ public:
     // SmtpException, with nothing started, for a host that is not a host name, a port out of
     // range, a timeout that is not positive, no user name or password, or a message whose
     // Problem() is not empty. `onCompleted` runs exactly once, on the main thread, when the
-    // server has taken the mail or the send has failed.
-    void SendAsync(const SmtpSettings& server, const MailMessage& message, std::string userToken,
+    // server has taken the mail or the send has failed. A message without a date or an id gets
+    // them now (see MailMessage).
+    void SendAsync(const SmtpSettings& server, MailMessage message, std::string userToken,
                    SendCompletedHandler onCompleted);
 
     // Sends whose worker has not ended yet.

@@ -117,5 +117,14 @@ TEST(AdOverlayLayout, TheCloseButtonAndTheBannerStayOnScreenAtAnySize) {
     }
 }
 
+TEST(AdOverlayLayout, ASidewaysScreenKeepsAPortraitWideBannerInTheMiddle) {
+    const engine::Vector2 screen{960, 540};
+    const engine::Rect banner = AdOverlay::Banner(screen);
+    EXPECT_EQ(banner.yMin(), 0.0f);
+    EXPECT_NEAR(banner.center().x, screen.x * 0.5f, 1.0f);
+    EXPECT_LT(banner.width, screen.x * 0.5f);
+    EXPECT_LT(banner.height, screen.y * 0.1f);
+}
+
 }  // namespace
 }  // namespace render

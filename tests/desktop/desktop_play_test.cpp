@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "game/runner/player_controller.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/game_object.h"
@@ -39,19 +42,25 @@
 #include "engine/content/settings.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "tests/desktop/game_process.h"
 #include "tests/desktop/png_probe.h"
 #include "tests/desktop/xvfb_display.h"
 #include "tests/support/temp_folder.h"
 
-extern char** environ;
 
 namespace {
 
+using desktop_test::Child;
+using desktop_test::Environment;
+using desktop_test::GameProcess;
+using desktop_test::LineReader;
 using desktop_test::PixelRect;
+using desktop_test::WindowPoint;
+using desktop_test::Xdotool;
 using desktop_test::PngProbe;
 using desktop_test::Rgb;
 using desktop_test::XvfbDisplay;
-using Clock = std::chrono::steady_clock;
+using desktop_test::Clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr int kWidth = 540;
@@ -78,206 +87,8 @@ constexpr double kGameOverShotAfterLoad = 6.6;   // the panel is up by 5.85 s; i
 constexpr double kLoadSlack = 0.35;
 
 constexpr auto kWindowTimeout = std::chrono::seconds(15);
-constexpr auto kLineTimeout = std::chrono::seconds(10);
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 
-[[nodiscard]] std::string Joined(const std::vector<std::string>& argv) {
-    std::string out;
-    for (const auto& a : argv) out += (out.empty() ? "" : " ") + a;
-    return out;
-}
-
-// The environment of this process with some variables replaced.
-class Environment {
-public:
-    Environment() {
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const size_t eq = entry.find('=');
-            if (eq != std::string::npos) values_[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-    }
-    void Set(const std::string& name, const std::string& value) { values_[name] = value; }
-    [[nodiscard]] std::vector<std::string> Entries() const {
-        std::vector<std::string> out;
-        for (const auto& [name, value] : values_) out.push_back(name + "=" + value);
-        return out;
-    }
-
-private:
-    std::map<std::string, std::string> values_;
-};
-
-// A child program started without a shell; its standard output can come back through a pipe.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const Environment& env, bool pipeStdout,
-          const std::filesystem::path& stderrFile = "/dev/null") {
-        int fds[2] = {-1, -1};
-        if (pipeStdout && pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (pipeStdout) {
-            posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        }
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-
-        std::vector<std::string> args = argv, envEntries = env.Entries();
-        std::vector<char*> cargv, cenv;
-        for (auto& a : args) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : envEntries) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-
-        const int error = posix_spawnp(&pid_, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (pipeStdout) close(fds[1]);
-        if (error != 0) {
-            if (pipeStdout) close(fds[0]);
-            pid_ = -1;
-            throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
-        }
-        stdout_ = fds[0];
-    }
-    ~Child() {
-        Kill();
-        if (stdout_ >= 0) close(stdout_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    [[nodiscard]] int stdoutFd() const { return stdout_; }
-
-    // The exit code (128 + signal for a killed child); nullopt if it still runs at the deadline.
-    [[nodiscard]] std::optional<int> Wait(Clock::duration timeout) {
-        const auto deadline = Clock::now() + timeout;
-        for (;;) {
-            int status = 0;
-            const pid_t done = waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (Clock::now() > deadline) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-};
-
-// Lines a child writes, each with the moment it arrived.
-class LineReader {
-public:
-    struct Line {
-        std::string text;
-        Clock::time_point at;
-    };
-
-    explicit LineReader(int fd) : thread_([this, fd] { Read(fd); }) {}
-    ~LineReader() { thread_.join(); }  // the child's end closes when it exits or is killed
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-
-    // The first line that contains `text`; nullopt if none came in time or the output ended.
-    [[nodiscard]] std::optional<Line> WaitFor(const std::string& text) {
-        std::unique_lock lock(mutex_);
-        std::optional<Line> found;
-        cv_.wait_for(lock, kLineTimeout, [&] {
-            for (const Line& line : lines_)
-                if (line.text.find(text) != std::string::npos) {
-                    found = line;
-                    return true;
-                }
-            return closed_;
-        });
-        return found;
-    }
-    [[nodiscard]] std::string All() {
-        std::lock_guard lock(mutex_);
-        std::string out;
-        for (const auto& line : lines_) out += line.text + "\n";
-        return out;
-    }
-
-private:
-    void Read(int fd) {
-        std::string pending;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            const auto now = Clock::now();
-            pending.append(buffer, static_cast<size_t>(got));
-            std::lock_guard lock(mutex_);
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
-                lines_.push_back({pending.substr(0, nl), now});
-            cv_.notify_all();
-        }
-        std::lock_guard lock(mutex_);
-        if (!pending.empty()) lines_.push_back({pending, Clock::now()});
-        closed_ = true;
-        cv_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<Line> lines_;
-    bool closed_ = false;
-    std::thread thread_;
-};
-
-// The game with its output read as it comes; killed if the test ends before it does.
-struct GameProcess {
-    GameProcess(const std::vector<std::string>& argv, const Environment& env, const std::filesystem::path& stderrFile)
-        : child(argv, env, true, stderrFile), out(child.stdoutFd()) {}
-    ~GameProcess() { child.Kill(); }  // before `out` waits for the end of the output
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    Child child;
-    LineReader out;
-};
-
-// Runs xdotool on the display and returns its output; throws when it fails or hangs.
-std::string Xdotool(const Environment& env, const std::vector<std::string>& args,
-                    Clock::duration timeout = std::chrono::seconds(5)) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    Child child(argv, env, true);
-    std::string out;
-    std::thread reader([&] {
-        char buffer[256];
-        for (ssize_t got; (got = read(child.stdoutFd(), buffer, sizeof buffer)) > 0;)
-            out.append(buffer, static_cast<size_t>(got));
-    });
-    const std::optional<int> code = child.Wait(timeout);
-    if (!code) child.Kill();
-    const bool ok = code && *code == 0;
-    reader.join();
-    if (!ok) throw std::runtime_error(Joined(argv) + (code ? " failed with " + std::to_string(*code) : " hung"));
-    return out;
-}
-
-// A point of the window, from its top-left corner.
-struct WindowPoint {
-    int x = 0, y = 0;
-};
 
 [[nodiscard]] PixelRect ToPixels(const engine::Rect& screen) {
     const int x0 = static_cast<int>(std::lround(screen.xMin())), x1 = static_cast<int>(std::lround(screen.xMax()));
@@ -290,12 +101,6 @@ struct WindowPoint {
 
 [[nodiscard]] Rgb ToRgb(const engine::Color& c) { return {c.r * 255.0, c.g * 255.0, c.b * 255.0}; }
 
-// `under` seen through a layer of `overlay`, whose alpha is its opacity.
-[[nodiscard]] Rgb Blend(Rgb under, const engine::Color& overlay) {
-    const Rgb top = ToRgb(overlay);
-    const double a = overlay.a;
-    return {under.r * (1 - a) + top.r * a, under.g * (1 - a) + top.g * a, under.b * (1 - a) + top.b * a};
-}
 
 // Where the content puts what the test clicks and looks at, for a window of kWidth x kHeight,
 // laid out by the engine itself from the scenes.
@@ -307,7 +112,9 @@ struct Layout {
     // Main scene.
     PixelRect playArea, levelLabel, coinBalance;
     PixelRect gameOverTitle, continueBackdropStrip, watchButton;
-    PixelRect skyAhead;  // right of the road, far ahead of the skater, where the cube never comes
+    PixelRect worldAhead;  // right of the road, far ahead of the skater, where the cube never comes
+    // On the road where the sun throws the waiting skater's shadow, and as far on his other side.
+    PixelRect shadowSpot, besideShadow;
     Rgb sky, road, text, continueBackdrop, watchColour;
     engine::Color gameOverDim;
 };
@@ -366,6 +173,36 @@ private:
     engine::Engine engine_;
 };
 
+// The skater waits at the start; the sun throws the shadow of his middle onto the road beside his
+// feet. Both spots as the main camera shows them.
+void ShadowSpots(ContentScene& main, Layout& layout) {
+    for (int frame = 0; frame < 5 && !game::PlayerController::instance; ++frame) main.engine().Tick(1.0f / 60.0f);
+    if (!game::PlayerController::instance) throw std::runtime_error("the main scene places no skater");
+    const engine::Vector3 feet = game::PlayerController::instance->transform().position();
+    const engine::Vector3 sun = main.Get<engine::Light>("Sun").direction();
+    constexpr float kMiddle = 0.9f;
+    const engine::Vector3 shadow = feet + sun * (kMiddle / -sun.y) + engine::Vector3{0.0f, kMiddle, 0.0f};
+    const engine::Vector3 beside = feet * 2.0f - shadow;
+    const auto& camera = main.Get<engine::Camera>("Main Camera");
+    const auto spot = [&](engine::Vector3 world) {
+        const engine::Vector3 screen = camera.WorldToScreenPoint(world, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        constexpr int kHalfWidth = 15, kHalfHeight = 8;
+        return PixelRect{static_cast<int>(std::lround(screen.x)) - kHalfWidth,
+                         static_cast<int>(std::lround(kHeight - screen.y)) - kHalfHeight, 2 * kHalfWidth,
+                         2 * kHalfHeight};
+    };
+    layout.shadowSpot = spot(shadow);
+    layout.besideShadow = spot(beside);
+}
+
+[[nodiscard]] double Luminance(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
+// The share of pixels further than `by` from the rectangle's mean colour: how much it varies.
+[[nodiscard]] double Varied(const PngProbe& shot, PixelRect rect, double by) {
+    const Rgb mean = shot.Mean(rect);
+    return shot.Share(rect, [&](Rgb c) { return desktop_test::Distance(c, mean) > by; });
+}
+
 Layout ReadLayout() {
     Layout layout;
     {
@@ -411,8 +248,9 @@ Layout ReadLayout() {
     layout.watchButton = main.Rect(offer + "/WatchButton");
     // Between the title and the offer, where nothing of the panel but its dimming covers the world.
     const int belowTitle = layout.gameOverTitle.y + layout.gameOverTitle.height;
-    layout.skyAhead = {kWidth * 85 / 100, belowTitle, kWidth * 12 / 100, panel.y - belowTitle};
-    if (layout.skyAhead.height < 10) throw std::runtime_error("no room between the game-over title and the offer");
+    layout.worldAhead = {kWidth * 85 / 100, belowTitle, kWidth * 12 / 100, panel.y - belowTitle};
+    if (layout.worldAhead.height < 10) throw std::runtime_error("no room between the game-over title and the offer");
+    ShadowSpots(main, layout);
     layout.watchColour = ToRgb(main.Get<engine::Image>(offer + "/WatchButton").color);
     return layout;
 }
@@ -467,32 +305,56 @@ void ExpectConsentScreen(const PngProbe& shot, const Layout& layout) {
         << "the YES button is not where the content puts it";
 }
 
+// Beside the road, left of it, at the skater's height on the screen.
+[[nodiscard]] PixelRect GroundLeftOfTheRoad() { return {0, kHeight * 40 / 100, kWidth * 15 / 100, kHeight * 25 / 100}; }
+
 void ExpectMenu(const PngProbe& menu, const Layout& layout) {
     SCOPED_TRACE("menu");
     EXPECT_GT(menu.ShareNear(layout.levelLabel, layout.text, kShadeTolerance), 0.06) << "no \"LEVEL 1\" label";
     EXPECT_GT(menu.ShareNear(layout.coinBalance, layout.text, kShadeTolerance), 0.02) << "no coin balance";
-    // He waits at the road's start: below him there is only sky yet.
-    EXPECT_GT(menu.ShareNear(RoadLeftOfSkater(), layout.sky, kFlatTolerance), 0.8);
-    EXPECT_GT(menu.ShareNear(RoadRightOfSkater(), layout.sky, kFlatTolerance), 0.8);
+    // He waits at the road's start: below him lies the ground, no empty sky and no road.
+    for (const PixelRect& below : {RoadLeftOfSkater(), RoadRightOfSkater()}) {
+        EXPECT_LT(menu.ShareNear(below, layout.sky, kFlatTolerance), 0.05) << "the road's start floats in the sky";
+        EXPECT_LT(menu.ShareNear(below, layout.road, kFlatTolerance), 0.2) << "the road runs on behind the start";
+        EXPECT_GT(Varied(menu, below, 6.0), 0.1) << "the ground below the start is one flat colour";
+    }
+    // His shadow lies on the road beside him: a good part of that spot is darker than the road on
+    // his other side, where nothing is.
+    const double road = Luminance(menu.Mean(layout.besideShadow));
+    const auto dark = [&](Rgb c) { return Luminance(c) < 0.8 * road; };
+    EXPECT_GT(menu.Share(layout.shadowSpot, dark), 0.15)
+        << "no shadow where the sun throws the skater's, at " << layout.shadowSpot.x << "," << layout.shadowSpot.y;
+    EXPECT_LT(menu.Share(layout.besideShadow, dark), 0.05)
+        << "the road is dark on the skater's sunny side, at " << layout.besideShadow.x << "," << layout.besideShadow.y;
 }
 
-void ExpectRide(const PngProbe& ride, const Layout& layout) {
+void ExpectRide(const PngProbe& ride, const PngProbe& menu, const Layout& layout) {
     SCOPED_TRACE("riding");
     EXPECT_GT(ride.ShareNear(RoadLeftOfSkater(), layout.road, kShadeTolerance), 0.7)
         << "the road does not run under the skater: the camera did not follow him or the world is not drawn";
     EXPECT_GT(ride.ShareNear(RoadRightOfSkater(), layout.road, kShadeTolerance), 0.7);
-    EXPECT_LT(ride.ShareNear(layout.levelLabel, layout.text, kShadeTolerance), 0.005) << "the menu is still up";
-    EXPECT_LT(ride.ShareNear(layout.coinBalance, layout.text, kShadeTolerance), 0.005) << "the menu is still up";
+    // The world shows white here and there (the kerbs' stripes): the labels are gone when far less
+    // of their places shows their colour than on the menu.
+    EXPECT_LT(ride.ShareNear(layout.levelLabel, layout.text, kShadeTolerance),
+              0.5 * menu.ShareNear(layout.levelLabel, layout.text, kShadeTolerance))
+        << "the menu is still up";
+    EXPECT_LT(ride.ShareNear(layout.coinBalance, layout.text, kShadeTolerance),
+              0.5 * menu.ShareNear(layout.coinBalance, layout.text, kShadeTolerance))
+        << "the menu is still up";
+    // Beside the road: ground and scenery, not the empty sky, and not one flat colour.
+    EXPECT_LT(ride.ShareNear(GroundLeftOfTheRoad(), layout.sky, kFlatTolerance), 0.05) << "no ground beside the road";
+    EXPECT_GT(Varied(ride, GroundLeftOfTheRoad(), 6.0), 0.1) << "the ground beside the road is one flat colour";
 }
 
 void ExpectGameOver(const PngProbe& over, const PngProbe& ride, const Layout& layout) {
     SCOPED_TRACE("game over");
     EXPECT_GT(over.MeanDifference(ride, layout.gameOverTitle), 25.0) << "the title region looks as it did when riding";
     EXPECT_GT(over.ShareNear(layout.gameOverTitle, layout.text, kShadeTolerance), 0.06) << "no \"GAME OVER\" title";
-    // The panel dims the world behind it.
-    EXPECT_GT(ride.ShareNear(layout.skyAhead, layout.sky, kFlatTolerance), 0.9);
-    EXPECT_GT(over.ShareNear(layout.skyAhead, Blend(layout.sky, layout.gameOverDim), kFlatTolerance), 0.9)
-        << "the world behind the panel is not dimmed by it";
+    // The panel dims the world behind it: the ground there shows at the panel's share of black.
+    // (The camera has moved on since the ride's picture, but it is the same grass.)
+    const double kept = 1.0 - layout.gameOverDim.a;
+    const double ratio = Luminance(over.Mean(layout.worldAhead)) / Luminance(ride.Mean(layout.worldAhead));
+    EXPECT_NEAR(ratio, kept, 0.15) << "the world behind the panel is not dimmed by it";
     // A rewarded video has loaded by then (2 s after the load), so the continue offer is up.
     EXPECT_GT(over.ShareNear(layout.continueBackdropStrip, layout.continueBackdrop, kFlatTolerance), 0.8)
         << "no continue offer";
@@ -584,7 +446,7 @@ TEST_F(DesktopPlay, NewPlayerConsentsRidesAndCrashesIntoTheCube) {
                    over = LoadShot(shots_.gameOver);
     ExpectConsentScreen(consent, layout);
     ExpectMenu(menu, layout);
-    ExpectRide(ride, layout);
+    ExpectRide(ride, menu, layout);
     ExpectGameOver(over, ride, layout);
 
     std::ifstream prefsIn(prefs);
@@ -592,6 +454,44 @@ TEST_F(DesktopPlay, NewPlayerConsentsRidesAndCrashesIntoTheCube) {
     const nlohmann::json stored = nlohmann::json::parse(prefsIn, nullptr, false);
     ASSERT_TRUE(stored.is_object()) << prefs << " is not a JSON object";
     EXPECT_EQ(stored.value("result_gdpr", -1), 1) << stored.dump();
+}
+
+// Each level's theme gives its world other colours: four returning players, each at the next
+// level, see four different grounds from the menu.
+TEST_F(DesktopPlay, ConsecutiveLevelsShowDifferentWorlds) {
+    XvfbDisplay display;
+    Environment env;
+    env.Set("DISPLAY", display.name());
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    env.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+    env.Set("XDG_DATA_HOME", (dir_ / "data").string());
+    const char* binDir = std::getenv("GK_BIN_DIR");
+    ASSERT_NE(binDir, nullptr) << "GK_BIN_DIR names the folder of the built programs";
+
+    constexpr int kLevels = 4;
+    std::vector<std::unique_ptr<GameProcess>> games;
+    std::vector<std::filesystem::path> shots;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::filesystem::path prefs = dir_ / ("prefs" + std::to_string(level) + ".json");
+        std::ofstream(prefs) << "{\"result_gdpr\": 1, \"result_gdpr_sdk\": 1, \"CurrentLevel\": " << level << "}";
+        shots.push_back(dir_ / ("level" + std::to_string(level + 1) + ".png"));
+        games.push_back(std::make_unique<GameProcess>(
+            std::vector<std::string>{(std::filesystem::path(binDir) / "gravelkid").string(), "--content", kContent.string(),
+                                     "--prefs", prefs.string(), "--window",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
+                                     shots.back().string(), "--at", "1.0"},
+            env, dir_ / ("stderr" + std::to_string(level) + ".txt")));
+    }
+    for (auto& game : games) {
+        const std::optional<int> code = game->child.Wait(kExitTimeout);
+        ASSERT_TRUE(code) << "the game did not quit after its screenshot";
+        EXPECT_EQ(*code, 0);
+    }
+    std::vector<Rgb> grounds;
+    for (const auto& shot : shots) grounds.push_back(LoadShot(shot).Mean(GroundLeftOfTheRoad()));
+    for (int level = 1; level < kLevels; ++level)
+        EXPECT_GT(desktop_test::Distance(grounds[static_cast<std::size_t>(level - 1)], grounds[static_cast<std::size_t>(level)]), 30.0)
+            << "Level" << level << " and Level" << level + 1 << " look alike beside the road";
 }
 
 }  // namespace

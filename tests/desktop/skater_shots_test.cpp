@@ -153,7 +153,7 @@ TEST(SkaterShots, TheNewDanceOfferShowsTheDancerDancing) {
     success->SetActive(true);
     offer->SetActive(true);
     auto shoot = [&](const std::string& name) {
-        renderer.Draw(engine, overlay, size);
+        EXPECT_TRUE(renderer.Draw(engine, overlay, size)) << "the scene has started, so the frame is drawn";
         std::string problem;
         EXPECT_TRUE(desktop::SaveScreenshot(folder / name, static_cast<int>(size.x), static_cast<int>(size.y), problem))
             << problem;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <regex>
 #include <string>
 
 namespace platform::mail {
@@ -41,6 +43,42 @@ TEST(MailMessageTest, WireHasTheHeadersAnEmptyLineAndTheBodyWithCrlf) {
               "Content-Transfer-Encoding: 8bit\r\n"
               "\r\n"
               "Too hard\r\n.level 7\r\nthanks");
+}
+
+TEST(MailMessageTest, ADateAndAMessageIdComeFirstWhenSet) {
+    MailMessage message{"a@b.test", "a@b.test", "User Feedback", "hi"};
+    message.date = "Fri, 25 Dec 2026 16:16:29 +0000";
+    message.messageId = "<1.2.3@b.test>";
+    const std::string wire = message.Wire();
+    EXPECT_TRUE(wire.starts_with("Date: Fri, 25 Dec 2026 16:16:29 +0000\r\n"
+                                 "Message-ID: <1.2.3@b.test>\r\n"
+                                 "From: a@b.test\r\n"))
+        << wire;
+}
+
+TEST(MailMessageTest, DatesAreWrittenAsMailHeadersWriteThem) {
+    using namespace std::chrono;
+    const struct {
+        sys_seconds when;
+        const char* text;
+    } cases[] = {
+        {sys_days{2026y / December / 25} + 16h + 16min + 29s, "Fri, 25 Dec 2026 16:16:29 +0000"},
+        {sys_days{2024y / February / 29}, "Thu, 29 Feb 2024 00:00:00 +0000"},
+        {sys_days{1970y / January / 1} + 23h + 59min + 59s, "Thu, 01 Jan 1970 23:59:59 +0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MailDate(c.when), c.text);
+}
+
+TEST(MailMessageTest, EveryMessageIdIsNewAndEndsInTheSendersDomain) {
+    const auto now = std::chrono::system_clock::now();
+    const std::string first = NewMessageId("feedback@gravelkid.test", now);
+    const std::string second = NewMessageId("feedback@gravelkid.test", now);
+    EXPECT_NE(first, second);
+    for (const std::string& id : {first, second}) {
+        EXPECT_TRUE(std::regex_match(id, std::regex(R"(<[0-9]+\.[0-9]+\.[0-9]+@gravelkid\.test>)"))) << id;
+    }
+    EXPECT_TRUE(NewMessageId("odd@x(y).test", now).ends_with("@gravelkid.invalid>"));
+    EXPECT_TRUE(NewMessageId("nobody", now).ends_with("@gravelkid.invalid>"));
 }
 
 TEST(MailMessageTest, AnEmptyBodyLeavesOnlyTheHeaders) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,8 +122,17 @@ TEST_F(SmtpClientTest, TheServerReceivesTheEnvelopeTheLoginAndTheMessageByteForB
     EXPECT_EQ(mails[0]["mail_options"], nlohmann::json::array());
     EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({kMailbox}));
     EXPECT_EQ(mails[0]["login"], kMailbox);
-    // The transport ends data that does not end in a line break with one.
-    EXPECT_EQ(MailTestServer::Unhex(mails[0]["content_hex"]),
+    // The client dates and names the message when the send starts; the transport ends data
+    // that does not end in a line break with one.
+    std::string content = MailTestServer::Unhex(mails[0]["content_hex"]);
+    std::smatch stamp;
+    ASSERT_TRUE(std::regex_search(content, stamp,
+                                  std::regex("^Date: [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} "
+                                             "[0-9]{2}:[0-9]{2}:[0-9]{2} \\+0000\r\n"
+                                             "Message-ID: <[0-9.]+@gravelkid\\.test>\r\n")))
+        << content;
+    content.erase(0, static_cast<std::size_t>(stamp.length(0)));
+    EXPECT_EQ(content,
               "From: feedback@gravelkid.test\r\n"
               "To: feedback@gravelkid.test\r\n"
               "Subject: User Feedback\r\n"

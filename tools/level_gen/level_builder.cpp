@@ -1,5 +1,6 @@
 #include "tools/level_gen/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "tools/level_gen/obstacles.h"
 #include "tools/level_gen/random.h"
 #include "tools/level_gen/road_pieces.h"
+#include "tools/level_gen/world.h"
 
 namespace tools::level_gen {
 namespace {
@@ -165,6 +167,7 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     Random pieceRandom(seed, "pieces", stream);
     Random obstacleRandom(seed, "obstacles", stream);
     Random propRandom(seed, "props", stream);
+    Random sceneryRandom(seed, "scenery", stream);
 
     const CentreLine line = CentreLine::Generate(plan, trackRandom);
     const double end = TrackEnd(line);
@@ -243,6 +246,18 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     AddChild(level, TargetFinish(line, target));
     AddChild(level, ChestPoint(line, target));
     if (plan.startCarriesPathGetter) AddChild(level, start);
+
+    WorldPlan world;
+    world.theme = &scenery::ThemeFor(plan.number, plan.bonus);
+    world.roadFrom = -kSampleStep;
+    world.roadTo = end + kSampleStep;
+    world.groundY = 1e9;
+    for (double s = world.roadFrom; s <= world.roadTo; s += kSampleStep / 4.0)
+        world.groundY = std::min(world.groundY, line.At(s).y - kRoadAboveGround);
+    for (double s : obstacleAt) world.obstacleSites.push_back(line.At(s));
+    AddChild(level, BuildWorld(plan, line, world, "Meshes/Levels/" + plan.name, sceneryRandom, built.meshes));
+    const Json& placed = level["children"].back()["children"].back();
+    built.scenery = placed.contains("children") ? static_cast<int>(placed["children"].size()) : 0;
     built.level = std::move(level);
     return built;
 }

@@ -18,6 +18,7 @@ struct BuiltLevel {
     double trackLength = 0.0;
     int pieces = 0;
     int backwardPieces = 0;
+    int scenery = 0;
     std::vector<ObstacleKind> obstacles;
 };
 

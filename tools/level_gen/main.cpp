@@ -37,8 +37,8 @@ void Write(const Options& options, const LevelPlan& plan) {
     WriteJsonFile(options.content / "Levels" / (plan.name + ".json"), built.level);
     for (const auto& [path, mesh] : built.meshes) WriteJsonFile(options.content / (path + ".json"), mesh);
     if (options.quiet) return;
-    std::printf("%-9s %6.1f long, %2d pieces (%d backwards), %2zu obstacles", plan.name.c_str(), built.trackLength,
-                built.pieces, built.backwardPieces, built.obstacles.size());
+    std::printf("%-9s %6.1f long, %2d pieces (%d backwards), %2d pieces of scenery, %2zu obstacles", plan.name.c_str(),
+                built.trackLength, built.pieces, built.backwardPieces, built.scenery, built.obstacles.size());
     for (std::size_t i = 0; i < built.obstacles.size(); ++i) std::printf("%s%s", i ? ", " : ": ", Name(built.obstacles[i]));
     std::printf("\n");
 }

@@ -1,6 +1,6 @@
 // skater_gen: writes the skater's meshes (content/Meshes/Skater/), his own materials, his clips
-// (content/Animations/Skater/) and his animated bodies: the riding and the two dancing bodies of
-// content/Player/Player.json and the preview dancer of the new-dance offer in
+// (content/Animations/Skater/) and his bodies: the riding, the two dancing and the two ragdoll
+// bodies of content/Player/Player.json and the preview dancer of the new-dance offer in
 // content/Scenes/Main.json. The same files every run.
 //
 //   skater_gen [--content DIR]
@@ -17,6 +17,7 @@
 
 #include "tools/skater_gen/figure.h"
 #include "tools/skater_gen/moves.h"
+#include "tools/skater_gen/ragdoll.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void WritePlayer(const fs::path& content) {
     // stored index from an older build and plays the last dance.
     Dress(*Child(player, "DancerBody"), DancerAnimator(1, 4, kDances));
     Dress(*Child(player, "DanceBody2"), DancerAnimator(5, 8, kDances));
+    for (const char* ragdoll : {"RagdollBody", "RagdollBody2"}) *Child(player, ragdoll) = Ragdoll(ragdoll);
     WriteJsonFile(file, player);
 }
 

@@ -16,6 +16,7 @@
 #include "game/world/way_object.h"
 #include "tools/validate_content/obstacle_passage.h"
 #include "tools/validate_content/road_surface.h"
+#include "tools/validate_content/scenery_check.h"
 
 namespace tools::validate {
 namespace {
@@ -90,6 +91,7 @@ public:
         if (start) CheckStart(path, *start);
         CheckEnd(path, *level);
         CheckObstacles(path, *level);
+        for (std::string& p : CheckScenery(*level, path, halfWidth_, sweep_)) Problem(std::move(p));
     }
 
 private:
@@ -233,6 +235,7 @@ private:
         const PassageResult passage = CheckPassages(engine_, path, rider_, units, finish_.value_or(path.length()));
         for (const std::string& p : passage.problems) Problem(p);
         report_.freePhases = passage.freePhases;
+        sweep_ = passage.sweep;
     }
 
     engine::Engine& engine_;
@@ -240,6 +243,7 @@ private:
     LevelReport& report_;
     float halfWidth_ = 0.0f;
     std::optional<float> finish_;
+    std::vector<engine::WorldShape> sweep_;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The checks of one level template, run on the real engine and game components: it loads, its
 // start point and chest point exist, its road pieces give a main path that stays on the road and
 // never doubles back, the finish line and the end target stand on the path in that order before
-// its end, every obstacle stands on the path, and every obstacle lets a patient rider by.
+// its end, every obstacle stands on the path, every obstacle lets a patient rider by, and the
+// world around the road keeps off it and out of the obstacles' way.
 
 #include <filesystem>
 #include <string>

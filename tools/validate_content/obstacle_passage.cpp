@@ -95,6 +95,8 @@ PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::Vert
 
     const Occupancy occupancy(path, rider, obstacles, shapes);
     PassageResult result;
+    for (const auto& unit : shapes)
+        for (const auto& frames : unit) result.sweep.insert(result.sweep.end(), frames.begin(), frames.end());
     const auto at = [&](std::size_t k) { return Format("%.1f", static_cast<double>(k) * occupancy.step()); };
     if (!occupancy.AlwaysFree(0)) result.problems.push_back("an obstacle reaches the skater at the start of the path");
 

@@ -32,6 +32,8 @@ struct PassageResult {
     std::vector<std::string> problems;
     // Seconds, per obstacle that reaches the road and can be passed at all.
     std::vector<std::pair<std::string, float>> freePhases;
+    // Every obstacle collider as it stood in every recorded frame: where the obstacles reach.
+    std::vector<engine::WorldShape> sweep;
 };
 
 // Ticks `engine`. `safeFrom` on (the finish line) the skater cannot stop, so nothing may ever

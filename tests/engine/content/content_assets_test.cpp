@@ -206,6 +206,15 @@ std::vector<BrokenAsset> BrokenAssets() {
           "Cannot load mesh \"Meshes/Empty\": 2 errors in content/Meshes/Empty.json"}},
         {"UnknownBuiltinMesh", "", "", mesh("Builtin/Torus"),
          {"Cannot load mesh \"Builtin/Torus\": no such built-in mesh (Builtin/Cube, Builtin/Quad, Builtin/Sphere)"}},
+        {"TextureTooLarge", "Textures/Huge.png",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\x01\0\0\0\x10", 24), texture("Textures/Huge"),
+         {"Cannot load texture \"Textures/Huge\": content/Textures/Huge.png is larger than 8192 pixels a side"}},
+        {"ClipCutShort", "Sounds/Cut.wav",
+         std::string("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0"
+                     "data\xff\xff\xff\x7f\x80\x80\x80\x80", 48),
+         clip("Sounds/Cut"),
+         {"Cannot load audio clip \"Sounds/Cut\": content/Sounds/Cut.wav is cut short: its samples run past the end "
+          "of the file"}},
         {"ClipNotAWav", "Sounds/Fake.wav", "RIFF\x04\0\0\0AVI ", clip("Sounds/Fake"),
          {"Cannot load audio clip \"Sounds/Fake\": content/Sounds/Fake.wav is not a WAV file"}},
         {"ClipWithoutSamples", "Sounds/Short.wav",

@@ -1,6 +1,10 @@
 // Loading templates and scenes: the checks made before anything is built and their error lines,
 // the cache, the creation order of a scene and where Instantiate puts a copy.
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -43,14 +47,41 @@ std::string At(const std::string& pointer, const std::string& message) {
     return "content/Broken.json: " + pointer + ": " + message;
 }
 
+// A root with `depth` generations of one child each below it.
+std::string NestedChildren(int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+    json += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json;
+}
+
+std::string ChildrenPointer(int generations) {
+    std::string pointer;
+    for (int i = 0; i < generations; ++i) pointer += "/children/0";
+    return pointer;
+}
+
+// A root with `count` children: a file of 1 + count objects.
+std::string ManyChildren(int count) {
+    std::string json = R"({"name": "Root", "children": [)";
+    for (int i = 0; i < count; ++i) json += std::string(i ? "," : "") + R"({"name": "C"})";
+    return json + "]}";
+}
+
 std::vector<BrokenCase> BrokenCases() {
     const std::string probe = "/components/0/";
     return {
         {"NotJson", "{\"name\": \"Root\",\n  \"tag\": }",
-         {"content/Broken.json: invalid JSON: parse error at line 2, column 10: syntax error while parsing value - "
-          "unexpected '}'; expected '[', '{', or a literal"}},
+         {"content/Broken.json: /tag: invalid JSON: parse error at line 2, column 10: syntax error while parsing "
+          "value - unexpected '}'; expected '[', '{', or a literal"}},
         {"NumberTooLargeForJson", R"({"name": "Root", "layer": 1e400})",
-         {"content/Broken.json: invalid JSON: number overflow parsing '1e400'"}},
+         {"content/Broken.json: /layer: invalid JSON: number overflow parsing '1e400'"}},
+        {"NumberTooLargeForJsonDeepInside", Probe(R"("counts": [1, 2, -1e400])"),
+         {"content/Broken.json: /components/0/counts/2: invalid JSON: number overflow parsing '-1e400'"}},
+        {"ChildrenNestedBeyondTheLimit", NestedChildren(20000),
+         {"content/Broken.json: " + ChildrenPointer(32) + ": invalid JSON: nested deeper than 64 levels"}},
+        {"MoreObjectsThanAFileMayHold", ManyChildren(10000), {"content/Broken.json: more than 10000 objects in one file"}},
         {"NotAnObject", "[1, 2]", {"content/Broken.json: expected an object"}},
         {"NoName", R"({"tag": "Player"})", {"content/Broken.json: missing \"name\""}},
         {"UnknownObjectKey", R"({"name": "Root", "postion": [0, 0, 0]})", {At("/postion", "unknown key")}},
@@ -181,6 +212,71 @@ TEST_F(ContentLoad, RefusesPathsThatLeaveTheContentFolder) {
         log.Clear();
         EXPECT_EQ(engine.resources().LoadPrefab(path), nullptr) << path;
         EXPECT_THAT(log.Texts(), ElementsAre("Cannot load template \"" + std::string(path) + "\": not a resource path"));
+    }
+}
+
+TEST_F(ContentLoad, AFileAtTheLimitsStillLoads) {
+    support::TempContent content;
+    content.WriteFile("Deep.json", NestedChildren(31));
+    content.WriteFile("Wide.json", ManyChildren(9999));
+    Engine own(ContentConfig(content.dir()));
+    EXPECT_NE(own.resources().LoadPrefab("Deep"), nullptr);
+    EXPECT_NE(own.resources().LoadPrefab("Wide"), nullptr);
+    EXPECT_THAT(log.Texts(), IsEmpty());
+}
+
+TEST_F(ContentLoad, AFileLargerThanAnyContentIsNotRead) {
+    support::TempContent content;
+    content.WriteFile("Huge.json", R"({"name": "Huge", "tag": ")" + std::string(9u << 20, 'x') + "\"}");
+    Engine own(ContentConfig(content.dir()));
+    EXPECT_EQ(own.resources().LoadPrefab("Huge"), nullptr);
+    EXPECT_THAT(log.Texts(),
+                ElementsAre("Cannot load template \"Huge\": content/Huge.json cannot be read (larger than 8 MiB)"));
+}
+
+// A resource path cannot climb out of the content folder, and a symbolic link inside it cannot
+// take it there either; one that stays inside is followed.
+TEST_F(ContentLoad, ASymbolicLinkOutOfTheContentFolderIsRefused) {
+    struct Case {
+        const char* kind;
+        const char* file;  // the link, under the content folder
+        std::string bytes;
+        std::function<bool(Resources&, const std::string&)> loads;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24);
+    const std::string wav("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
+    const std::vector<Case> cases = {
+        {"template", "Linked.json", R"({"name": "Linked"})",
+         [](Resources& r, const std::string& path) { return r.LoadPrefab(path) != nullptr; }},
+        {"material", "Materials/Linked.json", R"({"color": [1, 0, 0, 1]})",
+         [](Resources& r, const std::string& path) { return r.LoadMaterial(path) != nullptr; }},
+        {"texture", "Textures/Linked.png", png,
+         [](Resources& r, const std::string& path) { return r.LoadTexture(path) != nullptr; }},
+        {"audio clip", "Sounds/Linked.wav", wav,
+         [](Resources& r, const std::string& path) { return r.LoadAudioClip(path) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        support::TempContent content;
+        const std::filesystem::path link = content.dir() / c.file;
+        const std::string path = std::filesystem::path(c.file).replace_extension().string();
+        const std::filesystem::path outside = content.root() / "outside" / link.filename();
+        std::filesystem::create_directories(outside.parent_path());
+        std::ofstream(outside, std::ios::binary) << c.bytes;
+        content.WriteFile(std::string("Real/") + c.file, c.bytes);
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink(outside, link);
+        const std::filesystem::path inner = content.dir() / "Inner" / c.file;
+        std::filesystem::create_directories(inner.parent_path());
+        std::filesystem::create_symlink(content.dir() / "Real" / c.file, inner);
+
+        Engine own(ContentConfig(content.dir()));
+        log.Clear();
+        EXPECT_FALSE(c.loads(own.resources(), path));
+        EXPECT_THAT(log.Texts(), ElementsAre("Cannot load " + std::string(c.kind) + " \"" + path + "\": content/" +
+                                             c.file + " is a symbolic link that leads out of the content folder"));
+        log.Clear();
+        EXPECT_TRUE(c.loads(own.resources(), "Inner/" + path)) << ::testing::PrintToString(log.Texts());
     }
 }
 

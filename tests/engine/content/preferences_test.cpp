@@ -334,6 +334,145 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Commits run at the end of every frame: a failure that lasts is one line when it starts and
+// one when it ends, not one a frame.
+struct LastingFailure {
+    const char* name;
+    bool (*breakIt)(const fs::path& folder, const fs::path& file);  // false: cannot be set up here
+    void (*repair)(const fs::path& folder, const fs::path& file);
+    const char* reason;
+};
+
+void PrintTo(const LastingFailure& failure, std::ostream* out) { *out << failure.name; }
+
+fs::path TempOf(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+class PreferencesLastingFailureTest : public PreferencesTest, public ::testing::WithParamInterface<LastingFailure> {};
+
+TEST_P(PreferencesLastingFailureTest, IsReportedWhenItStartsAndWhenItEnds) {
+    Preferences prefs(file_);
+    prefs.SetInt("CurrentLevel", 1);
+    ASSERT_TRUE(prefs.Commit());
+    if (!GetParam().breakIt(folder_, file_)) GTEST_SKIP() << "this user ignores folder permissions";
+
+    LogCapture log;
+    for (int32_t frame = 0; frame < 180; ++frame) {
+        prefs.SetInt("CurrentMoney", frame);
+        EXPECT_FALSE(prefs.Commit());
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_THAT(log.lines()[0].text, HasSubstr(file_.string()));
+    EXPECT_THAT(log.lines()[0].text, HasSubstr(GetParam().reason));
+    EXPECT_TRUE(prefs.failing());
+    EXPECT_THAT(prefs.failure(), HasSubstr(GetParam().reason));
+    EXPECT_EQ(Preferences(file_).values(), (Values{{"CurrentLevel", 1}})) << "the stored progress is untouched";
+
+    GetParam().repair(folder_, file_);
+    EXPECT_TRUE(prefs.Commit());
+    prefs.SetInt("CurrentMoney", 500);
+    EXPECT_TRUE(prefs.Commit());
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.lines()[1].level, LogLevel::Info);
+    EXPECT_EQ(log.lines()[1].text, "Preferences: saved " + file_.string() + " again");
+    EXPECT_FALSE(prefs.failing());
+    EXPECT_EQ(Preferences(file_).values(), (Values{{"CurrentLevel", 1}, {"CurrentMoney", 500}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PreferencesLastingFailureTest,
+    ::testing::Values(
+        LastingFailure{"TempNameIsAFolder",
+                       [](const fs::path&, const fs::path& file) { return fs::create_directories(TempOf(file) / "x"); },
+                       [](const fs::path&, const fs::path& file) { fs::remove_all(TempOf(file)); },
+                       "cannot create"},
+        LastingFailure{"ReadOnlyFile",
+                       [](const fs::path&, const fs::path& file) {
+                           fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+                           return true;
+                       },
+                       [](const fs::path&, const fs::path& file) {
+                           fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                       },
+                       "the file is read-only"},
+        LastingFailure{"ReadOnlyFolder",
+                       [](const fs::path& folder, const fs::path&) {
+                           fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                           return ::geteuid() != 0;
+                       },
+                       [](const fs::path& folder, const fs::path&) { fs::permissions(folder, fs::perms::owner_all); },
+                       "cannot create"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, AReadOnlyFileIsNeverReplaced) {
+    WriteFileText(file_, "{\"CurrentLevel\": 9}\n");
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Preferences prefs(file_);
+    prefs.SetInt("CurrentLevel", 10);
+    LogCapture log;
+    EXPECT_FALSE(prefs.Commit());
+    EXPECT_EQ(ReadFileText(file_), "{\"CurrentLevel\": 9}\n");
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"prefs.json"});
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.lines()[0].text, "Preferences: could not save " + file_.string() +
+                                       " (the file is read-only); the changes stay pending");
+}
+
+TEST_F(PreferencesTest, ACommitKeepsTheFilesPermissions) {
+    WriteFileText(file_, "{}");
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    Preferences prefs(file_);
+    prefs.SetInt("CurrentLevel", 2);
+    ASSERT_TRUE(prefs.Commit());
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A player may keep the file elsewhere behind a link: the commit writes through to the target,
+// and the link stays a link.
+TEST_F(PreferencesTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* name;
+        void (*link)(const fs::path& folder, const fs::path& file);
+        const char* target;  // under the folder
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute link", [](const fs::path& folder, const fs::path& file) {
+             fs::create_symlink(folder / "saves" / "real.json", file);
+         }, "saves/real.json", true},
+        {"relative link", [](const fs::path&, const fs::path& file) { fs::create_symlink("saves/real.json", file); },
+         "saves/real.json", true},
+        {"link to a link", [](const fs::path& folder, const fs::path& file) {
+             fs::create_symlink("saves/real.json", folder / "middle.json");
+             fs::create_symlink("middle.json", file);
+         }, "saves/real.json", true},
+        {"link to a file not made yet", [](const fs::path&, const fs::path& file) {
+             fs::create_symlink("saves/new.json", file);
+         }, "saves/new.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        fs::create_directories(folder_ / "saves");
+        if (c.targetExists) WriteFileText(folder_ / c.target, "{\"CurrentLevel\": 3}");
+        c.link(folder_, file_);
+
+        Preferences prefs(file_);
+        EXPECT_EQ(prefs.GetInt("CurrentLevel"), c.targetExists ? 3 : 0);
+        prefs.SetInt("CurrentMoney", 70);
+        ASSERT_TRUE(prefs.Commit());
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(nlohmann::json::parse(ReadFileText(folder_ / c.target))["CurrentMoney"], 70);
+        EXPECT_EQ(Preferences(file_).values(), prefs.values());
+        EXPECT_FALSE(fs::exists(TempOf(folder_ / c.target)));
+    }
+}
+
 // The child commits rounds in which every key holds the round number, continuing from what the
 // file holds, until it is killed.
 constexpr int kCrashKeys = 300;

@@ -134,6 +134,9 @@ TEST_F(SettingsTest, MissingOrUnnamedUserFileIsFine) {
 
 TEST_F(SettingsTest, BadFilesGiveAnErrorNamingTheFileAndTheProblem) {
     const fs::path good = Write("good.json", kContent);
+    std::string deepUserFile;
+    for (int i = 0; i < 100000; ++i) deepUserFile += "{\"a\": ";
+    deepUserFile += "1" + std::string(100000, '}');
     const struct {
         const char* name;
         const char* text;
@@ -151,6 +154,11 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingTheFileAndTheProblem) {
          "\"secrets.smtp_password\" must be a string or an integer, found object"},
         {"user_secret_float.json", "{\"secrets\": {\"id\": 1.5}}", true,
          "\"secrets.id\" must be a string or an integer, found number"},
+        {"number_overflow.json", R"({"ads": {"loadDelay": 1e400}})", false,
+         "/ads/loadDelay: number overflow parsing '1e400'"},
+        {"user_number_overflow.json", R"({"ads": {"loadDelay": 1e400}})", true,
+         "/ads/loadDelay: number overflow parsing '1e400'"},
+        {"user_nested.json", deepUserFile.c_str(), true, ": nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         const fs::path bad = Write(c.name, c.text);

@@ -114,6 +114,19 @@ TEST_F(SceneLoad, LastRequestOfTheFrameWinsAndNamesTheActiveScene) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << "a request is carried out once";
 }
 
+TEST_F(SceneLoad, ALoadedSceneAwaitsItsStartStepsUntilTheNextFrameRunsThem) {
+    LogCapture capture;
+    EXPECT_FALSE(engine.sceneAwaitsStart()) << "the scene built in code has started";
+    engine.ReloadScene();
+    EXPECT_FALSE(engine.sceneAwaitsStart()) << "a request alone changes nothing";
+    engine.Tick(kFrame);
+    EXPECT_TRUE(engine.sceneAwaitsStart()) << "loaded at the end of the frame, not started";
+    engine.Tick(kFrame);
+    EXPECT_FALSE(engine.sceneAwaitsStart());
+    (void)engine.LoadSceneNow("NoSuchScene");
+    EXPECT_TRUE(engine.sceneAwaitsStart());
+}
+
 TEST_F(SceneLoad, LoadNowUnloadsAtOnce) {
     LogCapture capture;
     EXPECT_FALSE(engine.LoadSceneNow("NoSuchScene"));

@@ -164,6 +164,7 @@ struct LayoutCase {
     float panelScale;
     Rect panel;
     Rect badge;
+    float widestAspect = 0.0f;
 };
 
 // A panel inset 50 x 100 units from the canvas edges and 50 units low, with a badge (scaled by
@@ -178,6 +179,12 @@ const LayoutCase kLayoutCases[] = {
      Rect::MinMax({1750, 850}, {1850, 900})},
     {"panel scaled by half", {1080, 1920}, 0.0f, 0.5f, Rect::MinMax({295, 480}, {785, 1340}),
      Rect::MinMax({725, 1300}, {775, 1325})},
+    // The column is 607.5 x 1080 pixels from x = 656.25, 0.5625 pixels a unit.
+    {"landscape, laid out in a portrait column", {1920, 1080}, 0.0f, 1.0f,
+     Rect::MinMax({684.375f, 28.125f}, {1235.625f, 995.625f}), Rect::MinMax({1168.125f, 950.625f}, {1224.375f, 978.75f}),
+     0.5625f},
+    {"portrait screen narrower than the column", {1080, 1920}, 0.0f, 1.0f, Rect::MinMax({50, 50}, {1030, 1770}),
+     Rect::MinMax({910, 1690}, {1010, 1740}), 0.75f},
 };
 
 class RectLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -186,6 +193,7 @@ TEST_P(RectLayoutTest, NestedAnchoredElementLandsWhereItsAnchorsPutIt) {
     const LayoutCase& c = GetParam();
     GameObject& canvas = AddCanvas("Canvas");
     canvas.GetComponent<Canvas>()->matchWidthOrHeight = c.matchWidthOrHeight;
+    canvas.GetComponent<Canvas>()->widestAspect = c.widestAspect;
     GameObject& panel = AddElement("Panel", canvas, {{0, 0}, {1, 1}, {0, -50}, {-100, -200}});
     panel.transform().SetLocalScale(Vector3(c.panelScale));
     GameObject& badge = AddElement("Badge", panel, {{1, 1}, {1, 1}, {-20, -30}, {200, 100}, {1, 1}});

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,28 @@ TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
                 EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
             }
     EXPECT_GE(compared, shipped);
+}
+
+// The scenery's meshes, the world's pictures and their materials are generated data too.
+TEST(ShippedWorld, IsWhatTheSceneryGeneratorMakes) {
+    const support::TempFolder generated("scenery-generated");
+    const fs::path& out = generated.path();
+    const std::string command = support::BuiltProgram("scenery_gen").string() + " --content " + out.string() + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::size_t compared = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), out);
+        EXPECT_EQ(ReadFileText(entry.path()), ReadFileText(kContent / relative)) << relative << " differs from the generator's";
+        ++compared;
+    }
+    for (const char* folder : {"Meshes/Scenery", "Textures/World", "Materials/World"}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kContent / folder)) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
+        }
+    }
+    EXPECT_GT(compared, 0u);
 }
 
 // --- Broken copies of shipped levels ---------------------------------------------------------
@@ -244,6 +268,51 @@ bool ObstacleWithoutType(Json& level) {
     return true;
 }
 
+// The first piece of scenery that stands up from the ground (a pond lies flat on it).
+Json* FirstScenery(Json& level) {
+    Json* world = Child(level, "World");
+    Json* scenery = world ? Child(*world, "Scenery") : nullptr;
+    if (!scenery) return nullptr;
+    for (Json& piece : (*scenery)["children"])
+        if (!std::string(piece["name"]).starts_with("Pond")) return &piece;
+    return nullptr;
+}
+
+bool SceneryOnTheRoad(Json& level) {
+    Json* piece = FirstScenery(level);
+    Json* finish = Child(level, "FinishLine");
+    if (!piece || !finish) return false;
+    (*piece)["position"] = (*finish)["position"];
+    return true;
+}
+
+// Beside the road, clear of it, but on the circle a hammer's head sweeps round its post.
+bool SceneryInTheHammersWay(Json& level) {
+    Json* piece = FirstScenery(level);
+    Json* obstacles = Child(level, "Obstacles");
+    if (!piece || !obstacles) return false;
+    for (Json& obstacle : (*obstacles)["children"]) {
+        if (!std::string(obstacle["name"]).starts_with("Hammer")) continue;
+        const Json* pivot = Child(obstacle, "Pivot");
+        const double side = (*pivot)["position"][0].get<double>() > 0.0 ? 1.0 : -1.0;
+        const double yaw = obstacle["rotation"][1].get<double>() * std::numbers::pi / 180.0;
+        const double out = ((*pivot)["position"][0].get<double>() * side + 3.55) * side;
+        Json position = obstacle["position"];
+        position[0] = position[0].get<double>() + out * std::cos(yaw);
+        position[2] = position[2].get<double>() - out * std::sin(yaw);
+        (*piece)["position"] = position;
+        return true;
+    }
+    return false;
+}
+
+bool SceneryWithACollider(Json& level) {
+    Json* piece = FirstScenery(level);
+    if (!piece) return false;
+    (*piece)["components"].push_back(Json{{"type", "BoxCollider"}});
+    return true;
+}
+
 bool UnknownField(Json& level) {
     Json* target = Child(level, "TargetFinish");
     if (!target) return false;
@@ -265,39 +334,28 @@ const BrokenLevelCase kBrokenLevels[] = {
     {"CubeParkedOnTheRoad", CubeParkedOnTheRoad, "has no free phase"},
     {"ObstacleWithoutType", ObstacleWithoutType, "belongs to no ObsController"},
     {"UnknownField", UnknownField, "BoxCollider has no field \"sizee\""},
+    {"SceneryOnTheRoad", SceneryOnTheRoad, "stands on the road or too near it"},
+    {"SceneryInTheHammersWay", SceneryInTheHammersWay, "stands where an obstacle reaches while it moves"},
+    {"SceneryWithACollider", SceneryWithACollider, "has a collider: nothing around the road may touch the skater"},
 };
 
-// A content folder that is the shipped one but for the files a test replaces: its folders are
-// linked to the shipped ones until a test writes into one, its files are copies.
+// A content folder that is the shipped one but for the files a test replaces: a copy, since
+// the game follows no link out of its content folder.
 class ContentCopy {
 public:
     explicit ContentCopy(const std::string& name) : folder_("levels-" + name), dir_(folder_.path()) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(kContent)) {
-            const fs::path here = dir_ / entry.path().filename();
-            if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), here);
-            else
-                fs::copy_file(entry.path(), here);
-        }
+        fs::copy(kContent, dir_, fs::copy_options::recursive);
     }
 
-    // Writes content/<resourcePath>.json here, the rest of its folder copied.
+    // Writes content/<resourcePath>.json here.
     void Write(const std::string& resourcePath, const Json& document) {
-        const fs::path relative = resourcePath + ".json";
-        const fs::path top = *relative.begin();
-        if (fs::is_symlink(dir_ / top)) {
-            fs::remove(dir_ / top);
-            fs::copy(kContent / top, dir_ / top, fs::copy_options::recursive);
-        }
-        const fs::path file = dir_ / relative;
+        const fs::path file = dir_ / (resourcePath + ".json");
         fs::create_directories(file.parent_path());
-        // Never through a link into the shipped content.
-        ASSERT_TRUE(fs::canonical(file.parent_path()).string().starts_with(fs::canonical(dir_).string())) << file;
         std::ofstream(file) << document.dump(1);
     }
     // Leaves the folder empty: only what Write puts in it.
     void Empty(const std::string& folder) {
-        fs::remove(dir_ / folder);
+        fs::remove_all(dir_ / folder);
         fs::create_directories(dir_ / folder);
     }
     [[nodiscard]] const fs::path& dir() const { return dir_; }

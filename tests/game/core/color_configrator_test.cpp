@@ -104,6 +104,16 @@ TEST_F(ColorConfigratorTest, BadFilesAreNamedWithTheirProblem) {
     }
 }
 
+TEST_F(ColorConfigratorTest, ALinkOutOfTheContentFolderIsRefused) {
+    const std::filesystem::path outside = content.dir().parent_path() / "outside-colors.json";
+    std::ofstream(outside) << R"({"defaultWayAroundColor": "#102030"})";
+    std::filesystem::create_directories(content.dir() / "Config");
+    std::filesystem::create_symlink(outside, content.dir() / "Config" / "Linked.json");
+    EXPECT_EQ(Load("Config/Linked"), nullptr);
+    EXPECT_TRUE(log.Contains("content/Config/Linked.json: is a symbolic link that leads out of the content folder"))
+        << ::testing::PrintToString(log.Texts());
+}
+
 // As a component field the configuration is named by its resource path, and a missing one stops
 // the scene from loading with a line naming the field.
 TEST_F(ColorConfigratorTest, AFieldNamesTheConfigurationByItsPath) {

@@ -469,6 +469,7 @@ TEST_F(GameControllerTest, ALevelWhoseRoadGivesNoPathIsRefused) {
         {"a mesh of eight vertices", {{"Road1", shortRoad}}},
         {"a good piece and a short one", {{"Road1", road}, {"Road2", shortRoad}}},
         {"no road piece", {}},
+        {"a road whose vertices all coincide", {{"Road1", std::vector<engine::Vector3>(18, {0, 0, 5})}}},
     };
     const std::string refusal =
         "Level \"Level3\" (catalogue index 2) cannot be built: its road pieces give no main path";

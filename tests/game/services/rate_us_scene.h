@@ -5,6 +5,7 @@
 // variable is cleared for the test so that no password of the machine's comes in.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/ui/info_panel.h"
 #include "game/ui/ui_controller.h"
 #include "tests/game/ui/ui_scene.h"
+#include "tests/support/file_text.h"
 
 namespace game::testing {
 
@@ -34,6 +36,8 @@ protected:
         unsetenv(kPasswordVariable);
         std::ifstream shipped(std::string(GK_SOURCE_DIR) + "/content/UI/RateUsPanel.json");
         content.Write("UI/RateUsPanel", nlohmann::json::parse(shipped));
+        for (const char* stars : {"Sprites/UI/StarsEmpty.png", "Sprites/UI/StarsFull.png"})
+            content.WriteFile(stars, support::ReadFileText(std::filesystem::path(GK_SOURCE_DIR) / "content" / stars));
         content.Write("UI/InfoPanel", {{"name", "InfoPanel"},
                                        {"components", {{{"type", "RectTransform"}}, {{"type", "InfoPanel"}}}}});
     }

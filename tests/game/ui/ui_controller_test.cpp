@@ -275,6 +275,7 @@ TEST_F(MainUiTest, GrantedMultipliedClaimCreditsTripleAndShowsItInTheRewardBox) 
     ASSERT_TRUE(WaitForVideo());
     m.ui->Success();
     ASSERT_EQ(m.ui->rewardMoney, 50);
+    ASSERT_EQ(m.rewardText->text, "50");
     ASSERT_TRUE(m.fiveXClaimButton->activeSelf());
 
     m.ui->ClaimFiveTime();
@@ -285,6 +286,7 @@ TEST_F(MainUiTest, GrantedMultipliedClaimCreditsTripleAndShowsItInTheRewardBox) 
 
     FinishVideo();
     EXPECT_EQ(m.ui->rewardMoney, 150);
+    EXPECT_EQ(m.rewardText->text, "150") << "the success screen tells what was credited";
     EXPECT_EQ(Stored("CurrentMoney"), 150);
     EXPECT_EQ(Stored("CurrentLevel"), 1);
     EXPECT_FALSE(m.claimGroup->activeSelf()) << "the claim group goes with the granted claim";

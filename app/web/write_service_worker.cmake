@@ -1,0 +1,18 @@
+# Writes OUT/service_worker.js from TEMPLATE: the page's files to keep, and a version made from
+# their contents, so a browser replaces its copy of the game when any of them changes.
+file(GLOB_RECURSE files RELATIVE ${OUT} ${OUT}/*)
+list(REMOVE_ITEM files service_worker.js)
+list(SORT files)
+set(digests "")
+set(quoted "\"./\"")
+foreach(f IN LISTS files)
+  file(SHA256 ${OUT}/${f} digest)
+  string(APPEND digests "${f}:${digest}\n")
+  string(APPEND quoted ", \"./${f}\"")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${TEMPLATE} worker)
+string(REPLACE "@GK_VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@GK_FILES@" "[${quoted}]" worker "${worker}")
+file(WRITE ${OUT}/service_worker.js "${worker}")
