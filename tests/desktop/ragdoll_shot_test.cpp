@@ -85,7 +85,7 @@ protected:
         for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) engine_->Tick(kFrame);
     }
     PngProbe Shoot(const std::string& name) {
-        renderer_->Draw(*engine_, *overlay_, size_);
+        EXPECT_TRUE(renderer_->Draw(*engine_, *overlay_, size_)) << "the scene has started, so the frame is drawn";
         std::string problem;
         EXPECT_TRUE(desktop::SaveScreenshot(folder_.path() / name, static_cast<int>(size_.x),
                                             static_cast<int>(size_.y), problem))
