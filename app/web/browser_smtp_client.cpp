@@ -19,7 +19,7 @@ SmtpClient& SmtpClient::For(engine::Engine& engine) {
 
 SmtpClient::~SmtpClient() = default;
 
-void SmtpClient::SendAsync(const SmtpSettings& /*server*/, const MailMessage& /*message*/, std::string userToken,
+void SmtpClient::SendAsync(const SmtpSettings& /*server*/, MailMessage /*message*/, std::string userToken,
                            SendCompletedHandler onCompleted) {
     engine_.PostToMainThread([this, completed = SendCompleted{std::move(userToken), kNoMailInBrowser},
                               onCompleted = std::move(onCompleted)] {

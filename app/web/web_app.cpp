@@ -71,7 +71,8 @@ void WebApp::Frame() {
     overlay_.Update();
     textBox_.Update();
     engine_.Tick(static_cast<float>(dt));
-    renderer_.Draw(engine_, overlay_, size);
+    // Right after a scene load nothing is drawn: the canvas keeps the last picture.
+    static_cast<void>(renderer_.Draw(engine_, overlay_, size));
     progress_.Update();
     ShowAnalytics();
     TimeFrame(start);

@@ -70,7 +70,7 @@ std::string NewMessageId(std::string_view senderAddress, std::chrono::system_clo
     static std::atomic<unsigned> count{0};
     const std::size_t at = senderAddress.rfind('@');
     std::string_view domain = at == std::string_view::npos ? "" : senderAddress.substr(at + 1);
-    const bool plainDomain = !domain.empty() && std::ranges::all_of(domain, [](char c) {
+    const bool plainDomain = !domain.empty() && std::all_of(domain.begin(), domain.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
     });
     if (!plainDomain) domain = "gravelkid.invalid";
