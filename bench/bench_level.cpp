@@ -77,10 +77,10 @@ constexpr const char* kSlot = "Level120";
 // A bot that has not finished the ride by then never will.
 constexpr int64_t kMaxRideFrames = 60 * 60 * 10;
 constexpr int kLengthFactor = 4;
-// Frames of a ride after which its lists have grown to what the ride needs: a trail's samples,
-// the physics step's pairs, the SDK stand-ins' one-time checks.
-constexpr int64_t kWarmUpFrames = 60 * 10;
 constexpr uint64_t kLongLevelSeed = 20261223;
+// A fresh engine's start-up work runs in a ride's first seconds: the SDK stand-ins load the first
+// ads, hand out the push token and send the first analytics.
+constexpr int64_t kStartUpFrames = 60 * 10;
 
 struct LevelSpec {
     std::string name;  // the template under Levels/
@@ -244,7 +244,7 @@ public:
     [[nodiscard]] const std::string& problem() const { return problem_; }
     [[nodiscard]] engine::Engine& engine() { return *engine_; }
     [[nodiscard]] bool skaterRiding() const { return Riding(player_); }
-    [[nodiscard]] bool warmedUp() const { return engine_->time().frameCount > kWarmUpFrames; }
+    [[nodiscard]] bool pastStartUp() const { return engine_->time().frameCount > kStartUpFrames; }
 
     // Plays the frames up to the next one the skater rides through; false when none is left.
     bool ToNextRidingFrame() {
@@ -295,6 +295,11 @@ const LevelSpec* LevelOrSkip(benchmark::State& state, bool longLevel) {
 // One frame of the main scene with the skater riding, the finger held: the bot's recorded ride
 // is replayed, and only the frames he rides through are timed. A ride that is over starts
 // again on a fresh engine, outside the timing.
+//
+// Allocations are counted over every timed frame, and apart over the steady ones: those past the
+// engine's start-up in which the hierarchy stayed as it was. The others are the start-up frames
+// and those in which the game makes or destroys objects, such as the effect spawned on a contact
+// with a trigger; a steady frame should allocate nothing.
 void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     engine::LogCapture quiet;
     const LevelSpec* level = LevelOrSkip(state, longLevel);
@@ -309,6 +314,7 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     uint64_t frameAllocations = 0;
     uint64_t steadyAllocations = 0;
     uint64_t steadyFrames = 0;
+    uint64_t timedFrames = 0;
     int colliders = 0;
     int vertices = 0;
     for (auto _ : state) {
@@ -328,9 +334,11 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
             }
         }
         const uint64_t before = allocations;
+        const uint64_t hierarchy = ride->engine().hierarchyVersion();
         ride->Frame();
         frameAllocations += allocations - before;
-        if (ride->warmedUp()) {
+        ++timedFrames;
+        if (ride->pastStartUp() && ride->engine().hierarchyVersion() == hierarchy) {
             steadyAllocations += allocations - before;
             ++steadyFrames;
         }
@@ -343,9 +351,10 @@ void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     state.counters["path_vertices"] = vertices;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
-    // Past each ride's first ten seconds.
     state.counters["steady_allocs_per_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["steady_frames_share"] =
+        timedFrames > 0 ? static_cast<double>(steadyFrames) / static_cast<double>(timedFrames) : 0.0;
 }
 BENCHMARK_CAPTURE(BM_RidingFrame, Level120, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RidingFrame, LevelLong, true)->Unit(benchmark::kMicrosecond);

@@ -97,12 +97,28 @@ float Ease(float t, ClipInterpolation interpolation) {
 }  // namespace
 
 Vector3 ClipCurve::Sample(float time) const {
+    std::size_t key = 0;
+    return Sample(time, key);
+}
+
+Vector3 ClipCurve::Sample(float time, std::size_t& key) const {
     if (keys.empty()) return Vector3{0.0f};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const ClipKey& k) { return t < k.time; });
-    const ClipKey& b = *next;
-    const ClipKey& a = *(next - 1);
+    // The keys a and b with a.time <= time < b.time: the one found last time, the one after it,
+    // or else a search.
+    auto within = [&](std::size_t i) { return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time; };
+    if (!within(key)) {
+        if (within(key + 1))
+            ++key;
+        else
+            key = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), time,
+                                                            [](float t, const ClipKey& k) { return t < k.time; }) -
+                                           keys.begin()) -
+                  1;
+    }
+    const ClipKey& a = keys[key];
+    const ClipKey& b = keys[key + 1];
     const float t = Ease((time - a.time) / (b.time - a.time), interpolation);
     return a.value + (b.value - a.value) * t;
 }

@@ -11,6 +11,7 @@
 // "length" may be left out: the last key's time. "interpolation" is "linear" (default) or
 // "smooth" (eases out of each key and into the next). Keys run in time order.
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +39,10 @@ struct ClipCurve {
 
     // The value at a time from the clip's start: the first key's before it, the last key's after.
     [[nodiscard]] Vector3 Sample(float time) const;
+    // The same, starting the search for the keys around `time` at `key`, where the previous
+    // sample found them (a clip plays forward, so that is nearly always right), and leaving there
+    // the ones found now.
+    [[nodiscard]] Vector3 Sample(float time, std::size_t& key) const;
 };
 
 class AnimationClip {

@@ -154,9 +154,11 @@ void Animator::Advance(float seconds) {
 void Animator::BindBones() {
     bound_ = true;
     boneOfCurve_.resize(motions.size());
+    keyOfCurve_.resize(motions.size());
     for (std::size_t m = 0; m < motions.size(); ++m) {
         const StateMotion& motion = motions[m];
         if (!motion.clip) continue;
+        keyOfCurve_[m].assign(motion.clip->curves.size(), 0);
         for (const ClipCurve& curve : motion.clip->curves) {
             const auto known = std::find(bonePaths_.begin(), bonePaths_.end(), curve.bone);
             boneOfCurve_[m].push_back(static_cast<std::size_t>(known - bonePaths_.begin()));
@@ -175,16 +177,18 @@ void Animator::BindBones() {
     fadeFrom_ = restPose_;
 }
 
-void Animator::SamplePose(std::vector<BonePose>& pose) const {
+void Animator::SamplePose(std::vector<BonePose>& pose) {
     pose = restPose_;
     const StateMotion* motion = FindMotion(currentState());
     if (!motion || !motion->clip) return;
     const float time = motion->clip->LocalTime(stateTime_);
-    const std::vector<std::size_t>& boneOf = boneOfCurve_[static_cast<std::size_t>(motion - motions.data())];
+    const auto m = static_cast<std::size_t>(motion - motions.data());
+    const std::vector<std::size_t>& boneOf = boneOfCurve_[m];
+    std::vector<std::size_t>& keyOf = keyOfCurve_[m];
     for (std::size_t c = 0; c < motion->clip->curves.size(); ++c) {
         const ClipCurve& curve = motion->clip->curves[c];
         const std::size_t bone = boneOf[c];
-        const Vector3 value = curve.Sample(time);
+        const Vector3 value = curve.Sample(time, keyOf[c]);
         switch (curve.property) {
             case ClipProperty::Position: pose[bone].position = value; break;
             case ClipProperty::Rotation: pose[bone].rotation = Euler(value); break;
@@ -202,10 +206,11 @@ void Animator::ApplyPose() {
         const BonePose& to = scratch_[i];
         pose = {Lerp(from.position, to.position, weight), Slerp(from.rotation, to.rotation, weight),
                 Lerp(from.scale, to.scale, weight)};
+        // A bone left where it stands keeps its world pose, and those of the bones below it.
         if (Transform* bone = bones_[i].get()) {
-            bone->SetLocalPosition(pose.position);
-            bone->SetLocalRotation(pose.rotation);
-            bone->SetLocalScale(pose.scale);
+            if (bone->localPosition() != pose.position) bone->SetLocalPosition(pose.position);
+            if (bone->localRotation() != pose.rotation) bone->SetLocalRotation(pose.rotation);
+            if (bone->localScale() != pose.scale) bone->SetLocalScale(pose.scale);
         }
     }
 }

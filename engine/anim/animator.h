@@ -117,7 +117,7 @@ private:
     void MoveTo(const std::string& state, float fade);
     void Advance(float seconds);
     void BindBones();
-    void SamplePose(std::vector<BonePose>& pose) const;
+    void SamplePose(std::vector<BonePose>& pose);
     void ApplyPose();
     void ReportUnknownStates() const;
 
@@ -130,6 +130,7 @@ private:
     std::vector<Ref<Transform>> bones_;
     std::vector<BonePose> restPose_;
     std::vector<std::vector<std::size_t>> boneOfCurve_;  // per motion, per curve: the index of its bone
+    std::vector<std::vector<std::size_t>> keyOfCurve_;   // per motion, per curve: where its last sample fell
     std::vector<BonePose> shownPose_;  // as last put on the bones
     std::vector<BonePose> fadeFrom_;
     float fadeDuration_ = 0.0f;

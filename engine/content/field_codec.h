@@ -246,6 +246,7 @@ struct FieldCodec<std::vector<V>> {
     static bool Read(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx) {
         if (!j.is_array()) return ctx.Fail("expected an array");
         std::vector<V> items;
+        items.reserve(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
             auto step = ctx.Enter(i);

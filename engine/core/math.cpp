@@ -40,9 +40,10 @@ Quaternion FromForward(Vector3 to) {
 Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
 
 Quaternion Euler(Vector3 degrees) {
-    const Quaternion qx = AngleAxis(degrees.x, kRight);
-    const Quaternion qy = AngleAxis(degrees.y, kUp);
-    const Quaternion qz = AngleAxis(degrees.z, kForward);
+    // The axes are of unit length already: AngleAxis would only measure them.
+    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), kRight);
+    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), kUp);
+    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), kForward);
     return qy * qx * qz;
 }
 

@@ -40,14 +40,18 @@ Physics::~Physics() = default;
 
 void Physics::Register(Collider& collider) {
     colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
+    if (!stepping_) MakeRoom();
 }
 
 void Physics::Register(Rigidbody& body) {
     bodies_.push_back({RefTo(&body).weak(), &body});
     solver_.Register(body);
+    if (!stepping_) MakeRoom();
 }
 
 void Physics::Step(float dt) {
+    MakeRoom();
+    stepping_ = true;
     MoveBodies(dt);
     GatherCandidates();
     FindOverlaps();
@@ -69,6 +73,25 @@ void Physics::Step(float dt) {
         const PairKey key{live_[i].id, live_[j].id};
         touching_.erase(std::lower_bound(touching_.begin(), touching_.end(), key));
     }
+    stepping_ = false;
+}
+
+// Room for twice the colliders and bodies signed in, a pair for each, so that neither a ride's
+// first contacts nor the few colliders an effect brings make the step's lists grow in the middle
+// of a ride. Never while a step uses them: a contact callback that makes colliders would move
+// them under the contacts being delivered.
+void Physics::MakeRoom() {
+    auto fit = [](auto& list, std::size_t needed) {
+        if (list.capacity() < needed) list.reserve(2 * needed);
+    };
+    const std::size_t colliders = colliders_.size();
+    fit(live_, colliders);
+    fit(withBody_, colliders);
+    fit(overlapping_, colliders);
+    fit(began_, colliders);
+    fit(touching_, colliders);
+    fit(touchingNow_, colliders);
+    fit(moves_, bodies_.size());
 }
 
 void Physics::MoveBodies(float dt) {

@@ -55,6 +55,7 @@ private:
     struct Candidate;
     struct Move;
 
+    void MakeRoom();
     void MoveBodies(float dt);
     void GatherCandidates();
     // Only pairs with a body on one side are tested: no other pair can touch.
@@ -63,6 +64,7 @@ private:
     // False when a callback took either collider out of play before all were told.
     [[nodiscard]] static bool Deliver(const Candidate& self, const Candidate& other);
 
+    bool stepping_ = false;
     std::vector<ColliderEntry> colliders_;
     std::vector<BodyEntry> bodies_;
     std::vector<PairKey> touching_;  // sorted

@@ -1,5 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/time.h"
@@ -13,6 +15,13 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& b) {
     b.Field("sharedMaterial", &TrailRenderer::sharedMaterial);
     b.Field("emitting", &TrailRenderer::emitting);
     b.Method("Clear", &TrailRenderer::Clear);
+}
+
+// At most one point a frame, and the dropped ones linger until they are half: room for twice a
+// `time` of frames at 60 a second, so that a trail at that rate never grows in a ride.
+void TrailRenderer::Awake() {
+    constexpr float kFramesPerSecond = 60.0f;
+    samples_.reserve(static_cast<std::size_t>(2.0f * std::max(time, 0.0f) * kFramesPerSecond) + 1);
 }
 
 void TrailRenderer::LateUpdate() {

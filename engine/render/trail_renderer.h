@@ -32,6 +32,7 @@ public:
     // While false no points are added; the recorded ones still age out.
     bool emitting = true;
 
+    void Awake() override;
     void LateUpdate() override;
 
     // Forgets every recorded point.

@@ -51,6 +51,23 @@ INSTANTIATE_TEST_SUITE_P(Clip, ClipCurveSample,
                                            SampleCase{"SmoothOnAKey", ClipInterpolation::Smooth, 4.0f, 40.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The key found last time is only where the search starts: forward by a frame, across several
+// keys, back to the start as a loop wraps, and out of a stale place, the value is the one a
+// fresh search gives.
+TEST(Clip, SamplingFromTheLastKeyFoundReadsAsAFreshSearch) {
+    const ClipCurve curve = Curve(ClipInterpolation::Smooth, {{0.0f, {0, 0, 0}},
+                                                              {0.5f, {10, 1, 0}},
+                                                              {1.0f, {-5, 2, 0}},
+                                                              {1.5f, {20, 3, 0}},
+                                                              {2.0f, {0, 4, 0}}});
+    std::size_t key = 0;
+    for (float t : {0.1f, 0.2f, 0.6f, 1.7f, 1.99f, 0.05f, 0.5f, 1.0f, 2.0f, 0.0f, 1.25f})
+        EXPECT_EQ(curve.Sample(t, key), curve.Sample(t)) << t;
+    key = 42;
+    EXPECT_EQ(curve.Sample(0.75f, key), curve.Sample(0.75f));
+    EXPECT_EQ(key, 1u);
+}
+
 TEST(Clip, ASingleKeyHoldsItsValueAtEveryTime) {
     const ClipCurve curve = Curve(ClipInterpolation::Smooth, {{0.5f, {3, 4, 5}}});
     for (float t : {0.0f, 0.5f, 7.0f}) EXPECT_EQ(curve.Sample(t), (Vector3{3, 4, 5})) << t;
