@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/ui/button.h"
-#include "engine/physics/collider.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"

@@ -4,20 +4,20 @@
 // while one blocks it, and claims the reward on the success screen. What it does can be written
 // out as a script.
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/physics/collider.h"
 #include "engine/core/ref.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 class Button;
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 namespace game {
 class GameController;
 }
@@ -27,8 +27,8 @@ namespace bot {
 struct AutoplayStats {
     int levelsWon = 0;
     int crashes = 0;
-    int stops = 0;               // lifts while riding, over the whole run
-    std::string lastCrashType;   // the obstacle kind of the last crash, "" when none
+    int stops = 0;              // lifts while riding, over the whole run
+    std::string lastCrashType;  // the obstacle kind of the last crash, "" when none
 };
 
 // A level the bot finished and claimed the reward of.
@@ -107,7 +107,7 @@ private:
     std::function<void(const LevelFinish&)> onLevelFinished_;
     engine::Ref<game::GameController> lastGame_;
     engine::Ref<engine::GameObject> lastClicked_;  // each button is pressed once while it lives
-    uint64_t resolvedAt_ = 0;  // the hierarchy version the lists below were found at
+    uint64_t resolvedAt_ = 0;                      // the hierarchy version the lists below were found at
     // Per action, the buttons bound to it, active or not, in the order a search of the scene meets them.
     std::vector<engine::Button*> buttons_[kActionCount];
     std::vector<Watched> watched_;  // every collider, in the same order

@@ -73,7 +73,8 @@ public:
     template <class T>
     CLI::Option& Number(const std::string& flag, T& out, std::string what, const std::string& valueName,
                         const std::string& help) {
-        return Number(flag, out, [](const T&) { return true; }, std::move(what), valueName, help);
+        return Number(
+            flag, out, [](const T&) { return true; }, std::move(what), valueName, help);
     }
     // One of the named values; any other is not "a, b or c".
     template <class T>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/common/command_line.h"
-#include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/log.h"
 
 namespace app {
 namespace {
@@ -23,7 +23,8 @@ const PlatformNames& Platforms() {
 }  // namespace
 
 void DeclareLaunchOptions(CommandLine& line, LaunchOptions& options, const std::string& prefsDefault) {
-    line.Path("--content", options.content, "DIR", "the content folder (default: the installed content, else the repository's)");
+    line.Path("--content", options.content, "DIR",
+              "the content folder (default: the installed content, else the repository's)");
     line.Path("--prefs", options.prefs, "FILE",
               "the preference file, a JSON object of integers (default: " + prefsDefault + ")");
     line.Choice("--platform", options.platform, Platforms(),
@@ -39,7 +40,8 @@ std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
 }
 
 std::optional<engine::EngineConfig> MakeEngineConfig(const LaunchOptions& options, std::string& error) {
-    auto settings = engine::Settings::Load(options.content / "settings.json", engine::DefaultUserSettingsFile(), &error);
+    auto settings =
+        engine::Settings::Load(options.content / "settings.json", engine::DefaultUserSettingsFile(), &error);
     if (!settings) return std::nullopt;
     engine::EngineConfig config{.contentDir = options.content,
                                 .prefsFile = options.prefs,

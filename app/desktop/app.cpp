@@ -7,11 +7,11 @@
 
 #include "app/desktop/screenshot.h"
 #include "app/desktop/ttf_rasteriser.h"
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 
 namespace desktop {
 namespace {
@@ -28,8 +28,7 @@ constexpr float kLongestTick = 0.1f;
 App::App(engine::Engine& engine, const Options& options)
     : engine_(engine),
       options_(options),
-      window_(engine.settings().GetString("applicationTitle", "gravelkid"), options.windowWidth,
-              options.windowHeight),
+      window_(engine.settings().GetString("applicationTitle", "gravelkid"), options.windowWidth, options.windowHeight),
       renderer_(engine.resources().contentDir(), std::make_unique<TtfRasteriser>(kFont)),
       overlay_(engine),
       input_(engine, window_, overlay_) {
@@ -46,8 +45,8 @@ int App::Run() {
         if (options_.frames > 0 && engine_.activeSceneName() == mainScene)
             frameTimes_.Add(std::chrono::duration<double>(Clock::now() - start).count());
 
-        const int rate = engine_.application().targetFrameRate > 0 ? engine_.application().targetFrameRate
-                                                                   : kDefaultFrameRate;
+        const int rate =
+            engine_.application().targetFrameRate > 0 ? engine_.application().targetFrameRate : kDefaultFrameRate;
         std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / rate));
         const auto now = Clock::now();
         dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestTick);

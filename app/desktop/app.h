@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/bot/autoplay.h"
 #include "app/common/frame_times.h"
 #include "app/desktop/input_router.h"
 #include "app/desktop/options.h"
 #include "app/desktop/window.h"
-#include "app/bot/autoplay.h"
 #include "app/render/ad_overlay.h"
 #include "app/render/renderer.h"
 

@@ -1,10 +1,10 @@
 #include "app/desktop/input_router.h"
 
-#include "app/render/ad_overlay.h"
 #include "app/desktop/window.h"
+#include "app/render/ad_overlay.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 
 namespace desktop {
@@ -22,18 +22,25 @@ void InputRouter::Handle(const SDL_Event& event) {
         // Touches arrive as fingers; SDL's mouse copies of them are left out.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                Press(kMousePointer, window_.ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                Press(kMousePointer,
+                      window_.ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
-                Move(kMousePointer, window_.ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                Move(kMousePointer,
+                     window_.ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                Lift(kMousePointer, window_.ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                Lift(kMousePointer,
+                     window_.ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
-        case SDL_FINGERDOWN: Press(PointerOf(event.tfinger.fingerId), TouchPoint(event.tfinger.x, event.tfinger.y)); break;
-        case SDL_FINGERMOTION: Move(PointerOf(event.tfinger.fingerId), TouchPoint(event.tfinger.x, event.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            Press(PointerOf(event.tfinger.fingerId), TouchPoint(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            Move(PointerOf(event.tfinger.fingerId), TouchPoint(event.tfinger.x, event.tfinger.y));
+            break;
         case SDL_FINGERUP:
             Lift(PointerOf(event.tfinger.fingerId), TouchPoint(event.tfinger.x, event.tfinger.y));
             fingers_.erase(event.tfinger.fingerId);

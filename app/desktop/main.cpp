@@ -12,8 +12,8 @@
 #include "app/desktop/mixer_audio.h"
 #include "app/desktop/options.h"
 #include "app/desktop/url_opener.h"
-#include "engine/core/engine.h"
 #include "engine/content/user_folder.h"
+#include "engine/core/engine.h"
 #include "platform/ads/ad_network.h"
 
 namespace {

@@ -34,7 +34,7 @@ public:
 private:
     explicit MixerAudio(std::filesystem::path contentDir);
 
-    Mix_Chunk* Chunk(const std::string& file);  // nullptr when it cannot load
+    Mix_Chunk* Chunk(const std::string& file);                 // nullptr when it cannot load
     [[nodiscard]] int ChannelOf(engine::VoiceId voice) const;  // -1 when not playing
     [[nodiscard]] int FreeChannel() const;                     // -1 when all are busy
 

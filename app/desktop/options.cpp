@@ -38,8 +38,9 @@ bool TakeWindowSize(std::string_view text, Options& o) {
 
 void Declare(app::CommandLine& line, Options& o) {
     app::DeclareLaunchOptions(line, o, "prefs.json in the user's data folder");
-    line.Value("--window", [&o](std::string_view text) { return TakeWindowSize(text, o); },
-               "a size WIDTHxHEIGHT, each 1 to 8192", "WxH", "the window's size (default 540x960)");
+    line.Value(
+        "--window", [&o](std::string_view text) { return TakeWindowSize(text, o); },
+        "a size WIDTHxHEIGHT, each 1 to 8192", "WxH", "the window's size (default 540x960)");
     // Each --screenshot pairs with the --at after it, so they are read once the line is parsed.
     line.app()
         .add_option("--screenshot", "save the window as a PNG once the game clock reaches the --at after it")
@@ -49,8 +50,9 @@ void Declare(app::CommandLine& line, Options& o) {
         .add_option("--at", "the game time in seconds of the --screenshot before it")
         ->type_name("SECONDS")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    line.Number("--frames", o.frames, [](int n) { return n >= 1; }, "a frame count of 1 or more", "N",
-                "time N frames, print the median and 95th percentile and quit");
+    line.Number(
+        "--frames", o.frames, [](int n) { return n >= 1; }, "a frame count of 1 or more", "N",
+        "time N frames, print the median and 95th percentile and quit");
     line.Flag("--autoplay", o.autoplay, "the headless player's bot plays");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Hands links to the desktop's browser through a helper program (xdg-open), never through a shell.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace desktop {

@@ -1,10 +1,10 @@
 // gravelkid-headless: the game with no window, driven by a timed script or the bot (see README.md).
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bot/autoplay.h"

@@ -15,9 +15,9 @@ namespace headless {
 struct Options : app::LaunchOptions {
     double dt = 1.0 / 60.0;
     double until = 60.0;
-    std::string script;  // a file, "-" for standard input, empty for none
-    std::string scene;   // empty: the start-up scene from the settings
-    std::string events;  // analytics events as JSON lines; empty: the settings' file
+    std::string script;     // a file, "-" for standard input, empty for none
+    std::string scene;      // empty: the start-up scene from the settings
+    std::string events;     // analytics events as JSON lines; empty: the settings' file
     bool adsAuto = false;   // every shown ad runs its length and closes by itself
     bool autoplay = false;  // the bot plays (after the script's events, if any)
     std::string record;     // where the bot writes its input as a script; empty for nowhere

@@ -9,11 +9,11 @@
 #include "app/headless/targets.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
-#include "engine/core/engine.h"
-#include "engine/core/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -110,8 +110,8 @@ bool ScriptPlayer::Apply(const ScriptEvent& e) {
         engine_.Quit();
     } else if (verb == "net") {
         engine_.application().internetReachability = e.args[0] == "on"
-                                                          ? engine::NetworkReachability::ReachableViaLocalArea
-                                                          : engine::NetworkReachability::NotReachable;
+                                                         ? engine::NetworkReachability::ReachableViaLocalArea
+                                                         : engine::NetworkReachability::NotReachable;
     } else if (verb == "ad") {
         return ApplyAd(e);
     } else if (verb == "push") {

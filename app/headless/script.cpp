@@ -42,21 +42,25 @@ bool ParseNumber(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseTime(const std::string& word, double& out) { return ParseNumber(word, out) && std::isfinite(out) && out >= 0; }
+bool ParseTime(const std::string& word, double& out) {
+    return ParseNumber(word, out) && std::isfinite(out) && out >= 0;
+}
 
 // A screen coordinate: a finite number that a float holds (a point may lie off the screen).
 std::optional<std::string> ParseCoordinate(const std::string& word, float& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return "\"" + word + "\" is not a number";
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return "\"" + word + "\" is not a number";
     if (ec == std::errc::result_out_of_range) return "\"" + word + "\" is beyond the range of a screen coordinate";
     if (!std::isfinite(out)) return "\"" + word + "\" is not a finite number";
     return std::nullopt;
 }
 
 bool IsAdEvent(const std::vector<std::string>& a) {
-    if (a.size() == 2) return (a[0] == "rewarded" && (a[1] == "finish" || a[1] == "skip")) ||
-                              (a[0] == "interstitial" && a[1] == "close");
+    if (a.size() == 2)
+        return (a[0] == "rewarded" && (a[1] == "finish" || a[1] == "skip")) ||
+               (a[0] == "interstitial" && a[1] == "close");
     bool kind = a[0] == "interstitial" || a[0] == "rewarded" || a[0] == "banner";
     return kind && a[1] == "fill" && (a[2] == "on" || a[2] == "off");
 }
@@ -133,7 +137,8 @@ std::vector<ScriptEvent> ParseScript(std::istream& in, std::optional<ScriptError
     std::istringstream lines(text);
     while (std::getline(lines, raw)) {
         ++lineNumber;
-        if (raw.size() > kMaxScriptLineBytes) return fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+        if (raw.size() > kMaxScriptLineBytes)
+            return fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
         ScriptEvent e;
         e.line = lineNumber;
         Words words;

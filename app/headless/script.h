@@ -19,9 +19,9 @@ struct ScreenPoint {
 struct ScriptEvent {
     double time = 0.0;
     int line = 0;
-    std::string verb;               // press, lift, drag, click, type, inspect, focus, pause, ...
-    std::vector<std::string> args;  // the words after the verb, quotes removed
-    std::string text;               // for "type TARGET = TEXT": everything after " = "
+    std::string verb;                  // press, lift, drag, click, type, inspect, focus, pause, ...
+    std::vector<std::string> args;     // the words after the verb, quotes removed
+    std::string text;                  // for "type TARGET = TEXT": everything after " = "
     std::optional<ScreenPoint> point;  // for "press X Y" and "drag X Y"
 };
 

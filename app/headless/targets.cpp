@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/common/button_lookup.h"
-#include "engine/core/engine.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
 
 namespace headless {
 namespace {

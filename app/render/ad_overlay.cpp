@@ -36,8 +36,10 @@ bool AdOverlay::covering() const {
 bool AdOverlay::TakePress(engine::Vector2 screenPoint, engine::Vector2 screenSize) {
     if (!covering()) return false;
     if (CloseButton(screenSize).Contains(screenPoint)) {
-        if (network_.adOnScreen() == AdKind::Interstitial) (void)network_.CloseInterstitial();
-        else (void)network_.SkipRewarded();
+        if (network_.adOnScreen() == AdKind::Interstitial)
+            (void)network_.CloseInterstitial();
+        else
+            (void)network_.SkipRewarded();
     }
     return true;
 }

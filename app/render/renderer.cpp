@@ -6,7 +6,10 @@
 namespace render {
 
 Renderer::Renderer(std::filesystem::path contentDir, std::unique_ptr<TextRasteriser> text)
-    : textures_(std::move(contentDir)), texts_(std::move(text)), scene_(textures_, batch_), ui_(textures_, texts_, batch_) {}
+    : textures_(std::move(contentDir)),
+      texts_(std::move(text)),
+      scene_(textures_, batch_),
+      ui_(textures_, texts_, batch_) {}
 
 bool Renderer::Draw(engine::Engine& engine, const AdOverlay& overlay, engine::Vector2 size) {
     if (engine.sceneAwaitsStart()) return false;

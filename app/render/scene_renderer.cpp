@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/render/frustum.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
-#include "engine/core/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -270,9 +270,10 @@ void SceneRenderer::DrawMeshes(const engine::Matrix4& toClip, engine::Vector3 ey
         const float intensity = (light ? light->intensity : 1.0f) * kSunShare;
         const engine::Vector3 sun = environment ? Rgb(environment->sunColor) : engine::Vector3{1.0f};
         program->Set("lightColor", Rgb(lightColor, intensity) * sun);
-        program->Set("ambientSky", environment ? Rgb(environment->ambientSkyColor, kAmbientShare) : engine::Vector3{kPlainAmbient});
-        program->Set("ambientGround",
-                     environment ? Rgb(environment->ambientGroundColor, kAmbientShare) : engine::Vector3{kPlainAmbient});
+        program->Set("ambientSky",
+                     environment ? Rgb(environment->ambientSkyColor, kAmbientShare) : engine::Vector3{kPlainAmbient});
+        program->Set("ambientGround", environment ? Rgb(environment->ambientGroundColor, kAmbientShare)
+                                                  : engine::Vector3{kPlainAmbient});
         program->Set("eye", eye);
         program->Set("fogColor", environment ? Rgb(environment->skyHorizonColor) : engine::Vector3{0.0f});
         const float fogStart = environment ? environment->fogStart : kNoFog;

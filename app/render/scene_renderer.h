@@ -63,7 +63,7 @@ private:
 
     TextureCache& textures_;
     gl::QuadBatch& batch_;
-    gl::ShaderProgram plainProgram_;     // materials without a picture
+    gl::ShaderProgram plainProgram_;  // materials without a picture
     gl::ShaderProgram texturedProgram_;
     gl::Texture dot_;
     MeshCache meshes_;

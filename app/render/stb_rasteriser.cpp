@@ -18,7 +18,11 @@ std::u32string DecodeUtf8(const std::string& text) {
     std::u32string out;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
         bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
         for (int k = 1; valid && k < length; ++k) {
@@ -98,7 +102,7 @@ std::optional<TextBitmap> StbRasteriser::Render(const std::string& text, int pix
     std::vector<uint8_t> coverage(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height), 0);
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
-        float x = align == TextAlign::Left ? 0.0f
+        float x = align == TextAlign::Left    ? 0.0f
                   : align == TextAlign::Right ? widest - line.width
                                               : std::floor((widest - line.width) * 0.5f);
         const int baseline = static_cast<int>(l) * static_cast<int>(lineHeight) +

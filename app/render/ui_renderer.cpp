@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/render/model_viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/core/engine.h"
 #include "engine/ui/input_field.h"
-#include "engine/render/model_viewport.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -20,7 +20,7 @@ namespace render {
 namespace {
 
 constexpr double kCaretBlinkSeconds = 0.5;
-constexpr float kHeldShade = 0.8f;  // a held button's image darkens, as under a finger on a phone
+constexpr float kHeldShade = 0.8f;   // a held button's image darkens, as under a finger on a phone
 constexpr float kHeldInset = 0.03f;  // and sinks in by this share of its size on each side
 
 TextAlign Horizontal(engine::TextAnchor anchor) {
@@ -56,7 +56,8 @@ std::unique_ptr<gl::Texture> RoundCorner() {
     std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f, dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
+            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f,
+                        dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
             const float inside = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
             rgba[static_cast<size_t>((y * kSize + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(inside * 255.0f));
         }
@@ -85,8 +86,9 @@ void UiRenderer::Draw(engine::Engine& engine, engine::Vector2 screenSize) {
     caretShown_ = std::fmod(engine.time().elapsed, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
 
     std::vector<engine::Canvas*> canvases = engine.FindObjectsOfType<engine::Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     Begin(screenSize);
     for (const engine::Canvas* canvas : canvases) DrawObject(canvas->gameObject(), true);
     End();
@@ -98,9 +100,12 @@ void UiRenderer::DrawObject(const engine::GameObject& object, bool layerRoot) {
     if (!layerRoot && object.GetComponent<engine::Canvas>()) return;  // drawn as a layer of its own
     for (const auto& component : object.components()) {
         if (!component->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) DrawImage(*image);
-        else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) DrawText(*text);
-        else if (const auto* view = dynamic_cast<const engine::ModelViewport*>(component.get())) DrawModelView(*view);
+        if (const auto* image = dynamic_cast<const engine::Image*>(component.get()))
+            DrawImage(*image);
+        else if (const auto* text = dynamic_cast<const engine::Text*>(component.get()))
+            DrawText(*text);
+        else if (const auto* view = dynamic_cast<const engine::ModelViewport*>(component.get()))
+            DrawModelView(*view);
     }
     for (const auto& child : object.transform().children()) DrawObject(*child, false);
 }
@@ -191,7 +196,9 @@ void UiRenderer::Label(const engine::Rect& rect, const std::string& text, int pi
 void UiRenderer::DrawTexture(const gl::Texture& texture, const engine::Rect& rect, engine::Vector4 uvRect,
                              engine::Color color) {
     batch_.SetTexture(texture);
-    batch_.Quad({{rect.x, rect.y, 0.0f}, {rect.xMax(), rect.y, 0.0f}, {rect.xMax(), rect.yMax(), 0.0f},
+    batch_.Quad({{rect.x, rect.y, 0.0f},
+                 {rect.xMax(), rect.y, 0.0f},
+                 {rect.xMax(), rect.yMax(), 0.0f},
                  {rect.x, rect.yMax(), 0.0f}},
                 uvRect, ToVector(color));
 }

@@ -31,7 +31,8 @@ EM_BOOL Finger::OnTouch(int type, const EmscriptenTouchEvent* event, void* self)
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
-        const engine::Vector2 at = finger.ToScreen(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+        const engine::Vector2 at =
+            finger.ToScreen(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
         const bool mine = finger.down_ && finger.down_->source == Source::Touch &&
                           finger.down_->touchId == static_cast<int>(touch.identifier);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !finger.down_)
@@ -49,11 +50,13 @@ EM_BOOL Finger::OnMouse(int type, const EmscriptenMouseEvent* event, void* self)
     const bool mine = finger.down_ && finger.down_->source == Source::Mouse;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (event->button != kLeftButton || finger.down_) return EM_FALSE;
-        finger.Press(Source::Mouse, -1, finger.ToScreen(static_cast<double>(event->targetX), static_cast<double>(event->targetY)));
+        finger.Press(Source::Mouse, -1,
+                     finger.ToScreen(static_cast<double>(event->targetX), static_cast<double>(event->targetY)));
         return EM_TRUE;
     }
     if (!mine) return EM_FALSE;
-    const engine::Vector2 at = finger.ToScreen(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+    const engine::Vector2 at =
+        finger.ToScreen(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) finger.Move(at);
     if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == kLeftButton) finger.Lift(at);
     return EM_TRUE;

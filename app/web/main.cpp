@@ -30,8 +30,10 @@ EM_JS(void, ShowFailure, (const char* text), { Module.gk.fail(UTF8ToString(text)
 
 // Pages open http and https links only; the engine hands on market links too, which a browser cannot follow.
 void OpenLink(const std::string& url) {
-    if (url.starts_with("http://") || url.starts_with("https://")) OpenInNewTab(url.c_str());
-    else engine::Log::Warning(std::string(engine::kRefusedLinkWarning) + " in a web page");
+    if (url.starts_with("http://") || url.starts_with("https://"))
+        OpenInNewTab(url.c_str());
+    else
+        engine::Log::Warning(std::string(engine::kRefusedLinkWarning) + " in a web page");
 }
 
 // The page lives until it is closed, and so do these.

@@ -35,8 +35,10 @@ void PageLife::SetPaused(bool paused) {
     if (paused) SetFocused(false);
     paused_ = paused;
     engine_.NotifyPause(paused);
-    if (paused) SaveNow();
-    else SetFocused(true);
+    if (paused)
+        SaveNow();
+    else
+        SetFocused(true);
 }
 
 void PageLife::SetFocused(bool focused) {

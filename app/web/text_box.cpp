@@ -14,6 +14,8 @@ namespace web {
 namespace {
 
 // The box's JavaScript side is in page_glue.js.
+// JavaScript inside: the C++ formatter would break its === and !==.
+// clang-format off
 EM_JS(void, TextBoxFocus, (const char* text), { Module.gk.textBox.focus(UTF8ToString(text)); });
 EM_JS(void, TextBoxBlur, (), { Module.gk.textBox.blur(); });
 EM_JS(void, TextBoxShow, (const char* text), { Module.gk.textBox.show(UTF8ToString(text)); });
@@ -28,6 +30,7 @@ EM_JS(char*, TextBoxTakeChange, (), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+// clang-format on
 
 engine::InputField* FocusedField(engine::Engine& engine) {
     engine::GameObject* selected = engine.eventSystem().currentSelectedGameObject();

@@ -109,8 +109,7 @@ void WebApp::TimeFrame(double frameStart) {
     const std::string mainScene = engine_.settings().GetString("mainScene", "Main");
     if (benchmarkFrames_ > 0 && engine_.activeSceneName() == mainScene) {
         frameTimes_.Add((emscripten_get_now() - frameStart) / 1000.0);
-        if (frameTimes_.count() == static_cast<std::size_t>(benchmarkFrames_))
-            engine::Log::Info(frameTimes_.Summary());
+        if (frameTimes_.count() == static_cast<std::size_t>(benchmarkFrames_)) engine::Log::Info(frameTimes_.Summary());
     }
 }
 

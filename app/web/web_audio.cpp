@@ -9,10 +9,13 @@
 namespace web {
 namespace {
 
+// JavaScript inside: the C++ formatter would break its === and !==.
+// clang-format off
 EM_JS(int, AudioPlay, (const char* file, float volume, float pitch, int loop),
       { return Module.gk.audio.play(UTF8ToString(file), volume, pitch, loop !== 0); });
 EM_JS(void, AudioStop, (int voice), { Module.gk.audio.stop(voice); });
 EM_JS(int, AudioIsPlaying, (int voice), { return Module.gk.audio.isPlaying(voice) ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

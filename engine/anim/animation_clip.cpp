@@ -57,34 +57,36 @@ bool ReadKey(const json& j, ClipKey& key, LoadContext& ctx) {
 
 bool ReadCurve(const json& j, ClipCurve& curve, LoadContext& ctx) {
     if (!j.is_object()) return ctx.Fail("expected an object {\"bone\": ..., \"property\": ..., \"keys\": [...]}");
-    bool ok = ReadKeys(j, {"bone", "property", "interpolation", "keys"}, ctx, [&](const std::string& name, const json& value) {
-        int choice = 0;
-        if (name == "bone") return codec::ReadString(value, curve.bone, ctx);
-        if (name == "property") {
-            if (!ReadChoice(value, {"position", "rotation", "scale"}, choice, ctx)) return false;
-            curve.property = static_cast<ClipProperty>(choice);
-            return true;
-        }
-        if (name == "interpolation") {
-            if (!ReadChoice(value, {"linear", "smooth"}, choice, ctx)) return false;
-            curve.interpolation = static_cast<ClipInterpolation>(choice);
-            return true;
-        }
-        if (!value.is_array() || value.empty()) return ctx.Fail("expected an array of at least one key");
-        bool keysOk = true;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            auto at = ctx.Enter(i);
-            ClipKey key;
-            if (!ReadKey(value[i], key, ctx)) {
-                keysOk = false;
-                continue;
-            }
-            if (!curve.keys.empty() && key.time <= curve.keys.back().time)
-                keysOk = ctx.Fail("expected a time after the previous key's");
-            curve.keys.push_back(key);
-        }
-        return keysOk;
-    });
+    bool ok = ReadKeys(j, {"bone", "property", "interpolation", "keys"}, ctx,
+                       [&](const std::string& name, const json& value) {
+                           int choice = 0;
+                           if (name == "bone") return codec::ReadString(value, curve.bone, ctx);
+                           if (name == "property") {
+                               if (!ReadChoice(value, {"position", "rotation", "scale"}, choice, ctx)) return false;
+                               curve.property = static_cast<ClipProperty>(choice);
+                               return true;
+                           }
+                           if (name == "interpolation") {
+                               if (!ReadChoice(value, {"linear", "smooth"}, choice, ctx)) return false;
+                               curve.interpolation = static_cast<ClipInterpolation>(choice);
+                               return true;
+                           }
+                           if (!value.is_array() || value.empty())
+                               return ctx.Fail("expected an array of at least one key");
+                           bool keysOk = true;
+                           for (std::size_t i = 0; i < value.size(); ++i) {
+                               auto at = ctx.Enter(i);
+                               ClipKey key;
+                               if (!ReadKey(value[i], key, ctx)) {
+                                   keysOk = false;
+                                   continue;
+                               }
+                               if (!curve.keys.empty() && key.time <= curve.keys.back().time)
+                                   keysOk = ctx.Fail("expected a time after the previous key's");
+                               curve.keys.push_back(key);
+                           }
+                           return keysOk;
+                       });
     for (const char* required : {"bone", "property", "keys"})
         if (!j.contains(required)) ok = ctx.Fail(std::string("missing \"") + required + "\"");
     return ok;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -130,7 +130,8 @@ const AnimatorTransition* Animator::TransitionToTake() const {
     const std::string_view state = currentState();
     for (const AnimatorTransition& t : transitions) {
         if (t.from != AnimatorTransition::kAnyState && t.from != state) continue;
-        if (t.trigger.empty() ? (GetBool(t.boolParameter) == t.boolValue && t.to != state) : IsTriggerPending(t.trigger))
+        if (t.trigger.empty() ? (GetBool(t.boolParameter) == t.boolValue && t.to != state)
+                              : IsTriggerPending(t.trigger))
             return &t;
     }
     return nullptr;
@@ -165,8 +166,8 @@ void Animator::BindBones() {
             if (known != bonePaths_.end()) continue;
             Transform* bone = curve.bone.empty() ? &transform() : transform().Find(curve.bone);
             if (!bone)
-                Log::Error("Animator on \"" + gameObject().name() + "\": clip \"" + motion.clip->name +
-                           "\" moves \"" + curve.bone + "\", which is not below it");
+                Log::Error("Animator on \"" + gameObject().name() + "\": clip \"" + motion.clip->name + "\" moves \"" +
+                           curve.bone + "\", which is not below it");
             bonePaths_.push_back(curve.bone);
             bones_.push_back(bone ? RefTo(bone) : Ref<Transform>{});
             restPose_.push_back(bone ? BonePose{bone->localPosition(), bone->localRotation(), bone->localScale()}
@@ -216,7 +217,8 @@ void Animator::ApplyPose() {
 }
 
 const StateMotion* Animator::FindMotion(std::string_view state) const {
-    auto it = std::find_if(motions.begin(), motions.end(), [&](const StateMotion& motion) { return motion.state == state; });
+    auto it =
+        std::find_if(motions.begin(), motions.end(), [&](const StateMotion& motion) { return motion.state == state; });
     return it == motions.end() ? nullptr : &*it;
 }
 

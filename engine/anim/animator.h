@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 
@@ -82,7 +82,7 @@ public:
     std::vector<std::string> states;  // the first is where the machine starts
     std::vector<AnimatorTransition> transitions;
     std::vector<StateMotion> motions;  // with two for one state, the first counts
-    float speed = 1.0f;  // how fast stateTime (and every clip) runs
+    float speed = 1.0f;                // how fast stateTime (and every clip) runs
 
     void Awake() override;
     void LateUpdate() override;
@@ -131,7 +131,7 @@ private:
     std::vector<BonePose> restPose_;
     std::vector<std::vector<std::size_t>> boneOfCurve_;  // per motion, per curve: the index of its bone
     std::vector<std::vector<std::size_t>> keyOfCurve_;   // per motion, per curve: where its last sample fell
-    std::vector<BonePose> shownPose_;  // as last put on the bones
+    std::vector<BonePose> shownPose_;                    // as last put on the bones
     std::vector<BonePose> fadeFrom_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;

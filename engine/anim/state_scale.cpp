@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"

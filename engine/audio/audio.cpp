@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -15,8 +15,8 @@ namespace engine {
 VoiceId SilentAudioBackend::Play(const AudioClip& clip, float /*volume*/, float pitch, bool loop) {
     ForgetFinished();
     const double speed = std::abs(static_cast<double>(pitch));
-    const double endTime = loop || speed == 0.0 ? std::numeric_limits<double>::infinity()
-                                                : clock_.elapsed + clip.length / speed;
+    const double endTime =
+        loop || speed == 0.0 ? std::numeric_limits<double>::infinity() : clock_.elapsed + clip.length / speed;
     const VoiceId voice = nextVoice_++;
     endTimes_[voice] = endTime;
     return voice;

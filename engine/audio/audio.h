@@ -6,10 +6,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/core/component.h"
-#include "engine/render/material.h"
-#include "engine/core/time.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/time.h"
+#include "engine/render/material.h"
 
 namespace engine {
 

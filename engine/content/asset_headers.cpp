@@ -88,7 +88,8 @@ std::optional<float> ReadWavLength(const std::filesystem::path& file, std::strin
             }
             return static_cast<float>(static_cast<double>(size) / static_cast<double>(*byteRate));
         } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1u)), std::ios::cur);  // chunks are padded to even sizes
+            in.seekg(static_cast<std::streamoff>(size + (size & 1u)),
+                     std::ios::cur);  // chunks are padded to even sizes
         }
     }
     error = "has no sound data";

@@ -1,8 +1,8 @@
 #include "engine/content/binding.h"
 
+#include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 
@@ -37,8 +37,8 @@ void Invoke(const Binding& binding) {
         return;
     }
     if (method->takesInt != binding.argument.has_value()) {
-        Log::Error("Binding " + what + (method->takesInt ? ": the method needs an int argument"
-                                                          : ": the method takes no argument"));
+        Log::Error("Binding " + what +
+                   (method->takesInt ? ": the method needs an int argument" : ": the method takes no argument"));
         return;
     }
     method->call(*component, binding.argument.value_or(0));

@@ -17,8 +17,8 @@ struct TypeInfo;
 
 struct Binding {
     Ref<GameObject> target;
-    std::string component;  // registered type name
-    std::string method;     // a method in that type's registry
+    std::string component;        // registered type name
+    std::string method;           // a method in that type's registry
     std::optional<int> argument;  // present exactly when the method takes an int
 };
 

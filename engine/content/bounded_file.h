@@ -10,7 +10,7 @@
 namespace engine {
 
 struct BoundedRead {
-    bool missing = false;                // no file there: for some readers an empty state
+    bool missing = false;  // no file there: for some readers an empty state
     std::string text;
     std::optional<std::string> problem;  // "cannot open: Permission denied", "larger than 8 MiB"
 };

@@ -250,9 +250,8 @@ bool ReadBinding(const json& j, Binding& out, LoadContext& ctx) {
 }
 
 json WriteBinding(const Binding& binding) {
-    json j = {{"target", WritePath(binding.target.get())},
-              {"component", binding.component},
-              {"method", binding.method}};
+    json j = {
+        {"target", WritePath(binding.target.get())}, {"component", binding.component}, {"method", binding.method}};
     if (binding.argument) j["argument"] = *binding.argument;
     return j;
 }

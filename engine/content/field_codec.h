@@ -33,14 +33,14 @@
 
 #include "engine/content/binding.h"
 #include "engine/content/enum_names.h"
-#include "engine/core/game_object.h"
 #include "engine/content/load_context.h"
-#include "engine/render/material.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/render/mesh.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -108,8 +108,7 @@ struct FieldCodec<bool> {
 };
 
 template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct FieldCodec<I> {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I> {
     static bool Read(const nlohmann::json& j, I& out, LoadContext& ctx) {
         constexpr auto kMin = static_cast<int64_t>(std::numeric_limits<I>::min());
         constexpr auto kMax = std::numeric_limits<I>::max() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
@@ -149,7 +148,9 @@ struct FieldCodec<glm::vec<N, float, Q>> {
     static bool Read(const nlohmann::json& j, Vector& out, LoadContext& ctx) {
         return codec::ReadFloats(j, &out[0], static_cast<std::size_t>(N), ctx);
     }
-    static nlohmann::json Write(const Vector& value) { return codec::WriteFloats(&value[0], static_cast<std::size_t>(N)); }
+    static nlohmann::json Write(const Vector& value) {
+        return codec::WriteFloats(&value[0], static_cast<std::size_t>(N));
+    }
 };
 
 template <>
@@ -173,7 +174,7 @@ struct FieldCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static bool Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
         if (j.is_string()) {
@@ -207,7 +208,8 @@ struct FieldCodec<Ref<T>> {
         } else if constexpr (std::is_same_v<T, Transform>) {
             if (node->object) out = RefTo(&node->object->transform());
         } else {
-            static_assert(std::is_base_of_v<Component, T>, "a reference field holds a GameObject, Transform or component");
+            static_assert(std::is_base_of_v<Component, T>,
+                          "a reference field holds a GameObject, Transform or component");
             for (const auto& component : node->components)
                 if (auto typed = std::dynamic_pointer_cast<T>(component)) {
                     out = Ref<T>(typed);
@@ -237,7 +239,9 @@ struct FieldCodec<std::shared_ptr<A>> {
 
 template <>
 struct FieldCodec<Binding> {
-    static bool Read(const nlohmann::json& j, Binding& out, LoadContext& ctx) { return codec::ReadBinding(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, Binding& out, LoadContext& ctx) {
+        return codec::ReadBinding(j, out, ctx);
+    }
     static nlohmann::json Write(const Binding& value) { return codec::WriteBinding(value); }
 };
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/load_context.h"
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -122,8 +122,7 @@ std::optional<ComponentPlan> ParseComponent(const json& j, std::size_t index,
 
 // Checks one object's own keys and components, makes scratch instances of the components for the
 // field pass, and goes on with the children. The object's node is added before its children's.
-void ParseObject(const json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan,
-                 LoadContext& ctx) {
+void ParseObject(const json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan, LoadContext& ctx) {
     for (const auto& [key, value] : j.items())
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
             auto step = ctx.Enter(key);

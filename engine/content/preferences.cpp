@@ -75,9 +75,8 @@ std::optional<std::string> Parse(const std::string& text, Values& values) {
     for (const auto& [key, value] : document.items()) {
         const std::string where = "\"" + key + "\" holds " + Describe(value);
         if (!value.is_number_integer()) return where + ", not an integer";
-        bool inRange = value.is_number_unsigned()
-                           ? value.get<uint64_t>() <= static_cast<uint64_t>(kMax)
-                           : value.get<int64_t>() >= kMin && value.get<int64_t>() <= kMax;
+        bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(kMax)
+                                                  : value.get<int64_t>() >= kMin && value.get<int64_t>() <= kMax;
         if (!inRange) return where + ", outside the 32-bit range";
         values[key] = value.get<int32_t>();
     }
@@ -216,8 +215,9 @@ bool Preferences::Commit() {
     }
     // Commits run every frame: a lasting failure is one line when it starts and one when it ends.
     if (std::optional<std::string> failure = Save(file_, values_)) {
-        if (!failing()) Log::Error("Preferences: could not save " + file_.string() + " (" + *failure +
-                                   "); the changes stay pending");
+        if (!failing())
+            Log::Error("Preferences: could not save " + file_.string() + " (" + *failure +
+                       "); the changes stay pending");
         failure_ = std::move(*failure);
         return false;
     }

@@ -6,12 +6,12 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/content/asset_headers.h"
 #include "engine/content/bounded_file.h"
-#include "engine/content/json_reader.h"
-#include "engine/render/builtin_meshes.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/json_prefab.h"
+#include "engine/content/json_reader.h"
 #include "engine/content/load_context.h"
 #include "engine/core/log.h"
+#include "engine/render/builtin_meshes.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -115,8 +115,8 @@ std::optional<json> Resources::ReadJsonFile(std::string_view kind, std::string_v
     JsonProblem problem;
     std::optional<json> document = ParseJson(read.text, problem);
     if (!document) {
-        Log::Error(display + ": " + (problem.pointer.empty() ? "" : problem.pointer + ": ") + "invalid JSON: " +
-                   problem.message);
+        Log::Error(display + ": " + (problem.pointer.empty() ? "" : problem.pointer + ": ") +
+                   "invalid JSON: " + problem.message);
         FailLoad(kind, path, ErrorsIn(1, display));
     }
     return document;

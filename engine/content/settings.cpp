@@ -1,15 +1,15 @@
 #include "engine/content/settings.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
 #include "engine/content/bounded_file.h"
 #include "engine/content/json_reader.h"
-#include "engine/core/log.h"
 #include "engine/content/user_folder.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,8 +47,8 @@ std::optional<json> ReadObjectFile(const fs::path& file, std::string* error) {
         return std::nullopt;
     }
     if (!value->is_object()) {
-        SetError(error, file.string() + ": expected a JSON object at the top level, found " +
-                            std::string(value->type_name()));
+        SetError(error,
+                 file.string() + ": expected a JSON object at the top level, found " + std::string(value->type_name()));
         return std::nullopt;
     }
     return value;

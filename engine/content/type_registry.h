@@ -116,13 +116,12 @@ public:
 
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                return ReadField(j, static_cast<T&>(c).*member, ctx);
-            },
-            [member](const Component& c) { return WriteField(static_cast<const T&>(c).*member); },
-            nullptr});
+        info_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                          return ReadField(j, static_cast<T&>(c).*member, ctx);
+                      },
+                      [member](const Component& c) { return WriteField(static_cast<const T&>(c).*member); }, nullptr});
         if constexpr (ReferencedObjectOf<V>::kIsReference)
             info_.fields.back().referencedObject = [member](const Component& c) {
                 return ReferencedObjectOf<V>::Get(static_cast<const T&>(c).*member);
@@ -131,14 +130,14 @@ public:
     }
 
     TypeBuilder& Method(std::string name, void (T::*method)()) {
-        info_.methods.push_back(MethodInfo{std::move(name), false,
-                                           [method](Component& c, int) { (static_cast<T&>(c).*method)(); }});
+        info_.methods.push_back(
+            MethodInfo{std::move(name), false, [method](Component& c, int) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
 
     TypeBuilder& Method(std::string name, void (T::*method)(int)) {
-        info_.methods.push_back(MethodInfo{
-            std::move(name), true, [method](Component& c, int arg) { (static_cast<T&>(c).*method)(arg); }});
+        info_.methods.push_back(
+            MethodInfo{std::move(name), true, [method](Component& c, int arg) { (static_cast<T&>(c).*method)(arg); }});
         return *this;
     }
 
@@ -157,6 +156,6 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
 }  // namespace engine
 
 // In a component's .cpp: registers T under its own name, described by T::Describe(TypeBuilder<T>&).
-#define GK_REGISTER_COMPONENT(T)                                                   \
-    [[maybe_unused]] static const bool gk_registered_##T =                         \
+#define GK_REGISTER_COMPONENT(T)                           \
+    [[maybe_unused]] static const bool gk_registered_##T = \
         (::engine::TypeRegistry::Global().Register<T>(#T).Apply(&T::Describe), true)

@@ -1,8 +1,8 @@
 #include "engine/core/component.h"
 
+#include "engine/content/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

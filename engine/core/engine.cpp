@@ -15,12 +15,12 @@
 
 #include "engine/audio/audio.h"
 #include "engine/content/preferences.h"
-#include "engine/ui/event_system.h"
+#include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/gizmos.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/content/resources.h"
-#include "engine/content/type_registry.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 Engine::Engine(EngineConfig config)

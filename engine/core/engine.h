@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
-#include <string>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -190,7 +190,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
 
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;        // awoken components, in creation order
+    std::vector<Component*> live_;  // awoken components, in creation order
     // Per frame step, the live components not yet found to lack it, in creation order.
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> updaters_;

@@ -6,9 +6,7 @@
 namespace engine {
 namespace {
 
-void PrintToStderr(const LogLine& line) {
-    std::fprintf(stderr, "%s\n", line.text.c_str());
-}
+void PrintToStderr(const LogLine& line) { std::fprintf(stderr, "%s\n", line.text.c_str()); }
 
 // Platform threads may log too, so the sink is guarded.
 std::mutex& SinkMutex() {

@@ -23,7 +23,9 @@ struct Rect {
     [[nodiscard]] Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
     // The lower edges belong to the rectangle, the upper ones do not, so neighbours never share a point.
-    [[nodiscard]] bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    [[nodiscard]] bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
 
     friend bool operator==(const Rect&, const Rect&) = default;
 };

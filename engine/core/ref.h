@@ -13,12 +13,10 @@ public:
     Ref(std::nullptr_t) {}
     explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
     // Any live object: the shared_ptr owning it (or an alias into it).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const std::shared_ptr<U>& target) : target_(target) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& target) : target_(target) {}
 
     [[nodiscard]] T* get() const { return target_.lock().get(); }
     T* operator->() const { return get(); }

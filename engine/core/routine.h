@@ -7,10 +7,10 @@
 // It ends when it returns, with its component, when its object is deactivated, or by
 // StopAllCoroutines().
 
-#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -23,9 +23,7 @@ public:
         int64_t resumeFrame = 0;  // resume at or after this frame...
         double resumeTime = 0.0;  // ...and at or after this game time
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

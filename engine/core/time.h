@@ -10,9 +10,9 @@ struct Time {
 
     float deltaTime = 0.0f;  // the frame's time; inside a fixed step, the fixed time
     float fixedDeltaTime = kFixedDeltaTime;
-    float time = 0.0f;       // game clock of the current frame: every dt so far, this one's too
+    float time = 0.0f;  // game clock of the current frame: every dt so far, this one's too
     int64_t frameCount = 0;
-    double elapsed = 0.0;    // the same clock in double precision, for timers that must not drift
+    double elapsed = 0.0;  // the same clock in double precision, for timers that must not drift
 };
 
 // Game time sums frame times that binary cannot hold exactly (1/60 s, 0.1 s), so it drifts a few

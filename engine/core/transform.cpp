@@ -48,9 +48,7 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
@@ -67,9 +65,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return engine::TransformPoint(localToWorldMatrix(), local);
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return engine::TransformPoint(localToWorldMatrix(), local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return engine::TransformPoint(worldToLocalMatrix(), world);

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ struct WorldShape {
     Kind kind = Kind::Sphere;
     Vector3 center{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  // box only
-    Vector3 halfExtents{0.0f};                   // box only
-    float boundingRadius = 0.0f;                 // the sphere's radius; for a box, its corners'
+    Vector3 halfExtents{0.0f};                    // box only
+    float boundingRadius = 0.0f;                  // the sphere's radius; for a box, its corners'
 };
 
 // Touching counts as overlapping.

@@ -2,9 +2,9 @@
 // What solid bodies rest on: the world's surface under a point. A scene has at most one in play,
 // the most recently created active one; without one, bodies fall for ever.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

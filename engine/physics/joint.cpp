@@ -1,7 +1,7 @@
 #include "engine/physics/joint.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 

@@ -3,10 +3,10 @@
 // when the joint first took effect, as a hip, a knee or a neck does. The joint sits on the child
 // body's object; both bodies are moved by the position solver from then on.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ private:
     friend class PositionSolver;
     // Taken when the joint first takes effect.
     bool rested_ = false;
-    Vector3 connectedAnchor_{0.0f};        // in the connected body's local space
+    Vector3 connectedAnchor_{0.0f};         // in the connected body's local space
     Quaternion restRotation_ = Identity();  // this body's rotation relative to the connected one
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -105,9 +105,8 @@ void Physics::MoveBodies(float dt) {
             moves_.push_back({body, Depth(body->transform()), moves_.size(), *pose});
     }
     // Parents first, so that every body ends at its own world pose whatever its ancestors did.
-    std::sort(moves_.begin(), moves_.end(), [](const Move& a, const Move& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
-    });
+    std::sort(moves_.begin(), moves_.end(),
+              [](const Move& a, const Move& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
     for (const Move& m : moves_) {
         Transform& t = m.body->transform();
         // A body at rest keeps its transform as it is, not as a round trip through its parent's.

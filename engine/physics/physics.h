@@ -50,7 +50,7 @@ private:
         std::weak_ptr<Rigidbody> owner;
         Rigidbody* body;
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;  // ids, the older collider first
+    using PairKey = std::pair<uint64_t, uint64_t>;          // ids, the older collider first
     using IndexPair = std::pair<std::size_t, std::size_t>;  // into live_, the older collider first
     struct Candidate;
     struct Move;

@@ -64,15 +64,17 @@ struct PositionSolver::Body {
     Vector3 w{0.0f};
     Vector3 acceleration{0.0f};
     float invMass = 0.0f;
-    Vector3 scale{1.0f};                 // of its object, for the joints' anchors
-    Vector3 invInertia{0.0f};            // about the body's own axes
-    std::vector<Vector3> corners;        // of its boxes, in its local space
-    std::vector<Vector4> spheres;        // local centre and radius
-    bool grounded = false;               // whether the ground holds it this step
+    Vector3 scale{1.0f};           // of its object, for the joints' anchors
+    Vector3 invInertia{0.0f};      // about the body's own axes
+    std::vector<Vector3> corners;  // of its boxes, in its local space
+    std::vector<Vector4> spheres;  // local centre and radius
+    bool grounded = false;         // whether the ground holds it this step
     SurfacePlane surface;
-    std::vector<Vector4> touching;       // this substep's contacts: local point and radius
+    std::vector<Vector4> touching;  // this substep's contacts: local point and radius
 
-    [[nodiscard]] Vector3 InvInertiaTimes(Vector3 world) const { return q * (invInertia * (glm::conjugate(q) * world)); }
+    [[nodiscard]] Vector3 InvInertiaTimes(Vector3 world) const {
+        return q * (invInertia * (glm::conjugate(q) * world));
+    }
     // The resistance to moving the point at offset r along the unit direction n.
     [[nodiscard]] float Weight(Vector3 r, Vector3 n) const {
         const Vector3 rn = glm::cross(r, n);
@@ -234,8 +236,8 @@ void PositionSolver::Take(Body& b, Rigidbody& rb, Vector3 gravity) {
         if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
             const Vector3 half = glm::abs(box->size * scale) * 0.5f;
             for (int i = 0; i < 8; ++i)
-                b.corners.push_back(centre + Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                     i & 4 ? half.z : -half.z});
+                b.corners.push_back(
+                    centre + Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z});
             const Vector3 e = half * 2.0f;
             if (!inertia)
                 inertia = mass / 12.0f * Vector3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y};
@@ -245,7 +247,8 @@ void PositionSolver::Take(Body& b, Rigidbody& rb, Vector3 gravity) {
             if (!inertia) inertia = Vector3{0.4f * mass * radius * radius};
         }
     }
-    b.invInertia = 1.0f / glm::max(inertia.value_or(Vector3{0.4f * mass * kBareRadius * kBareRadius}), Vector3{kMinMass});
+    b.invInertia =
+        1.0f / glm::max(inertia.value_or(Vector3{0.4f * mass * kBareRadius * kBareRadius}), Vector3{kMinMass});
 }
 
 void PositionSolver::Substep(std::span<Body> bodies, float h) const {

@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // (depth -1 at the near plane, +1 at the far plane). Screen points are in pixels from the
 // bottom-left corner, for a screen size the caller gives.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/ray.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

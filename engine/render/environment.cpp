@@ -1,7 +1,7 @@
 #include "engine/render/environment.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 

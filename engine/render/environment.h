@@ -4,9 +4,9 @@
 // the sky above and the ground below, and the sunlight's colour and strength. A level brings one;
 // without one the camera's background colour fills the screen and nothing is fogged.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A directional light: it shines along its object's forward from infinitely far away.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/render/material.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -13,7 +13,9 @@ constexpr float kFar = 100.0f;
 }  // namespace
 
 void ModelViewport::Describe(TypeBuilder<ModelViewport>& b) {
-    b.Field("eye", &ModelViewport::eye).Field("target", &ModelViewport::target).Field("fieldOfView", &ModelViewport::fieldOfView);
+    b.Field("eye", &ModelViewport::eye)
+        .Field("target", &ModelViewport::target)
+        .Field("fieldOfView", &ModelViewport::fieldOfView);
 }
 
 // As the world's camera sees: a camera object at `eye` turned to look at `target`.

@@ -4,9 +4,9 @@
 // the element's own 3D space, the space its child objects stand in), and not in the world. The
 // new-dance offer shows its dancer so.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

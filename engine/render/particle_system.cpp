@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -39,7 +39,8 @@ void ParticleSystem::Play() {
     if (playing_) return;
     // Room for as many as live at once while it plays, so that a running system allocates nothing.
     const double steady = std::max(emissionRate, 0.0f) * std::max(startLifetime, 0.0f) + std::max(burstCount, 0) + 1;
-    particles_.reserve(static_cast<std::size_t>(std::clamp(steady, 0.0, static_cast<double>(std::max(maxParticles, 0)))));
+    particles_.reserve(
+        static_cast<std::size_t>(std::clamp(steady, 0.0, static_cast<double>(std::max(maxParticles, 0)))));
     playing_ = true;
     burstPending_ = true;
     playTime_ = 0.0;
@@ -98,8 +99,8 @@ void ParticleSystem::Emit(int count) {
         const float off = glm::radians(random.Range(0.0f, spread));
         const float spin = glm::radians(random.Range(0.0f, 360.0f));
         const Vector3 local{std::sin(off) * std::cos(spin), std::sin(off) * std::sin(spin), std::cos(off)};
-        particles_.push_back(Particle{origin, Rotate(rotation, local) * startSpeed, startColor, startSize, 0.0f,
-                                      startLifetime});
+        particles_.push_back(
+            Particle{origin, Rotate(rotation, local) * startSpeed, startColor, startSize, 0.0f, startLifetime});
     }
 }
 

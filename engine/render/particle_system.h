@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 
@@ -33,12 +33,12 @@ public:
     float duration = 5.0f;
     // Colour of the particles emitted from now on; live particles keep theirs.
     Color startColor;
-    float startLifetime = 1.0f;  // seconds
-    float startSpeed = 5.0f;     // world units per second
-    float startSize = 1.0f;      // world units
-    float emissionRate = 10.0f;  // particles per second while playing
-    int burstCount = 0;          // particles emitted at once when playback starts
-    float coneAngle = 25.0f;     // degrees between the object's forward and the widest direction
+    float startLifetime = 1.0f;    // seconds
+    float startSpeed = 5.0f;       // world units per second
+    float startSize = 1.0f;        // world units
+    float emissionRate = 10.0f;    // particles per second while playing
+    int burstCount = 0;            // particles emitted at once when playback starts
+    float coneAngle = 25.0f;       // degrees between the object's forward and the widest direction
     float gravityModifier = 0.0f;  // 1 gives the usual 9.81 downwards
     int maxParticles = 1000;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 
 namespace engine {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/render/material.h"
-#include "engine/core/math.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/binding.h"
-#include "engine/core/component.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // screen wider than `widestAspect`, a column of that shape in its middle (a phone layout held
 // sideways keeps its proportions instead of stretching across the screen).
 
-#include "engine/core/component.h"
 #include "engine/content/enum_names.h"
-#include "engine/core/math.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 

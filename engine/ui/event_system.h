@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/ui/pointer_event.h"
 #include "engine/core/ref.h"
+#include "engine/ui/pointer_event.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // Base of what a canvas draws (images, texts): a colour whose alpha is the opacity, and whether
 // presses stop at it. A fully transparent graphic still catches presses.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/input_field.h"
 
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_text.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/content/binding.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/rect_transform.h"
 
-#include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 

@@ -15,10 +15,10 @@
 
 #include <optional>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/rect.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/content/enum_names.h"
-#include "engine/ui/graphic.h"
-#include "engine/render/material.h"
 #include "engine/core/rect.h"
+#include "engine/render/material.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
+#include "engine/core/engine.h"
 #include "game/services/analytic_event_handler.h"
 
 namespace game {
@@ -14,8 +14,8 @@ namespace {
 // Stored counters saturate instead of wrapping past the 32-bit range.
 int32_t SaturatingAdd(int32_t stored, int32_t amount) {
     const int64_t sum = int64_t{stored} + amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

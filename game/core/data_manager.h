@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

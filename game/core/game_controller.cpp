@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_system.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
@@ -122,8 +122,9 @@ void GameController::StartNewLevel() {
     const std::shared_ptr<const engine::Prefab> player = engine().resources().LoadPrefab(kPlayerTemplate);
     const std::shared_ptr<const engine::Prefab> chest = engine().resources().LoadPrefab(kChestTemplate);
     if (!player || !chest) {
-        ReportBrokenLevel(name, index, std::string("the template \"") + (player ? kChestTemplate : kPlayerTemplate) +
-                                           "\" does not load");
+        ReportBrokenLevel(
+            name, index,
+            std::string("the template \"") + (player ? kChestTemplate : kPlayerTemplate) + "\" does not load");
         return;
     }
     const std::vector<std::shared_ptr<engine::GameObject>> rootsBefore = engine().roots();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
 #include "game/core/color_configrator.h"
 #include "platform/bezier/vertex_path.h"
 

@@ -1,8 +1,8 @@
 #include "game/core/gdpr.h"
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "game/core/game_settings.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "engine/ui/ui_text.h"
 
 namespace game {

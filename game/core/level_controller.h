@@ -1,9 +1,9 @@
 #pragma once
 // Lets a level refresh the two road meshes it carries, built along paths by the Bezier library.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "platform/bezier/road_mesh_creator.h"
 
 namespace game {

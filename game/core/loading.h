@@ -2,8 +2,8 @@
 // The start-up scene's only component: a first start goes to the consent screen, every later
 // one straight to the main scene.
 
-#include "engine/core/component.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -17,7 +18,6 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "game/world/sampled_path.h"
 #include "platform/bezier/vertex_path.h"
 
@@ -86,8 +86,8 @@ void PieceChainFollower<Piece>::FixedUpdate() {
 template <class Piece>
 bool PieceChainFollower<Piece>::PiecesGiveAPath() {
     const engine::TypeInfo* type = typeInfo();
-    const std::string where = (type ? type->name : std::string("Follower")) + " on \"" + gameObject().name() +
-                              "\" cannot build its path: ";
+    const std::string where =
+        (type ? type->name : std::string("Follower")) + " on \"" + gameObject().name() + "\" cannot build its path: ";
     if (paths.empty()) {
         engine::Log::Error(where + "the scene has no " + pieceKind_);
         return false;

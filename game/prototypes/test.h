@@ -1,9 +1,9 @@
 #pragma once
 // Trial follower: rides one path component laid out in the scene, position only.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "platform/bezier/path_creator.h"
 
 namespace game {

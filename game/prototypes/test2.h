@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/gizmos.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/gizmos.h"
 #include "game/prototypes/piece_chain_follower.h"
 #include "platform/bezier/path_creator.h"
 #include "platform/bezier/vertex_path.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
-#include "engine/content/type_registry.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace game {

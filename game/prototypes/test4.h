@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/gizmos.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/gizmos.h"
 #include "game/prototypes/piece_chain_follower.h"
 #include "game/world/way_object.h"
 #include "platform/bezier/vertex_path.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A placeholder component kept so the scenes that carry it still load; it does nothing.
 
-#include "engine/core/component.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace game {
 

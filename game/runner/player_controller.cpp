@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "engine/core/log.h"
 #include "engine/render/trail_renderer.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/analytic_event_handler.h"
+#include "game/services/sound_manager.h"
+#include "game/ui/ui_controller.h"
 #include "game/world/camera_controller.h"
 #include "game/world/chest_controller.h"
 #include "game/world/obs_controller.h"
-#include "game/services/sound_manager.h"
-#include "game/ui/ui_controller.h"
 #include "game/world/path_getter.h"
 #include "game/world/skate_object.h"
 #include "platform/haptics/haptics.h"

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/render/particle_system.h"
 #include "engine/core/ref.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 // The one-finger control on a full-screen interface element: press to ride, lift to stop.
 // Before the run is on, a press starts the run instead of moving the skater.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/ui/pointer_event.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

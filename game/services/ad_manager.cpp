@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/services/analytic_event_handler.h"
 #include "platform/ads/ad_network.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
 #include "platform/ads/interstitial_listener.h"
 #include "platform/ads/rewarded_video_listener.h"
 

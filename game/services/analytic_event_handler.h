@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/analytics/analytics_platform.h"
 

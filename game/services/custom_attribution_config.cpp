@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/services/notification_register_handler.h"
 #include "platform/attribution/app_secret.h"
 #include "platform/attribution/attribution_platform.h"

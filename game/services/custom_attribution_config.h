@@ -11,9 +11,9 @@
 
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "platform/attribution/attribution_config.h"
 
 namespace game {

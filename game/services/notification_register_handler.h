@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "platform/push/push_messaging.h"
 
 namespace game {

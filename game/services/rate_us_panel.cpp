@@ -1,9 +1,9 @@
 #include "game/services/rate_us_panel.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/ui/pop_animation.h"
 #include "game/ui/ui_controller.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "engine/ui/ui_text.h"
 #include "game/services/slider_listener.h"
 #include "platform/mail/smtp_client.h"

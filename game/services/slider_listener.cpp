@@ -2,9 +2,9 @@
 
 #include "engine/content/field_codec.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "engine/core/transform.h"
 
 namespace game {
 
@@ -24,8 +24,8 @@ void SliderListener::FixedUpdate() {
     const float width = row->sizeDelta.x;
     if (width == 0.0f) return;
     engine::Vector2 local{0.0f, 0.0f};
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*row, data->position,
-                                                                          data->pressEventCamera, local))
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*row, data->position, data->pressEventCamera,
+                                                                          local))
         return;
     // The image holds the amount in [0, 1], so a finger past either end gives an empty or full row.
     fill->SetFillAmount((local.x + width * 0.5f) / width);

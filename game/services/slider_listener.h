@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/core/component.h"
-#include "engine/ui/pointer_event.h"
-#include "engine/core/ref.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/pointer_event.h"
 #include "engine/ui/ui_image.h"
 
 namespace game {

@@ -26,9 +26,7 @@ engine::Ref<SoundManager> SoundManager::instance;
 
 GK_REGISTER_COMPONENT(SoundManager);
 
-void SoundManager::Describe(engine::TypeBuilder<SoundManager>& type) {
-    type.Field("sounds", &SoundManager::sounds);
-}
+void SoundManager::Describe(engine::TypeBuilder<SoundManager>& type) { type.Field("sounds", &SoundManager::sounds); }
 
 void SoundManager::Awake() {
     if (instance) {

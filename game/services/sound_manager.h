@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/component.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/ref.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "game/core/data_manager.h"
 #include "game/services/ad_manager.h"
 #include "platform/tween/tweens.h"

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/ui/continue_panel.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/ui_controller.h"
 

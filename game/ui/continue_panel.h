@@ -3,10 +3,10 @@
 // turns up when two seconds remain, and the watch-a-video button that buys a second chance.
 // Closing always reveals the restart button, asks for an interstitial and removes the panel.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "engine/ui/ui_image.h"
 
 namespace game {

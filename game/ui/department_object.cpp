@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/preferences.h"
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
+#include "engine/content/preferences.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
 #include "game/ui/store_object.h"
 #include "platform/tween/tweens.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/button.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
-#include "engine/render/material.h"
 #include "engine/core/math.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 
 namespace engine {

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "engine/anim/animator.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 

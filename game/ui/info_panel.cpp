@@ -1,7 +1,7 @@
 #include "game/ui/info_panel.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "game/ui/pop_animation.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #pragma once
 // A self-closing notice: pops in, stays two seconds, pops out and removes itself.
 
-#include "engine/core/component.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/core/ref.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // A short entrance for a piece of a screen that appears at once (the game-over and success
 // screens): the first time its object is shown it grows from a little smaller to its own size.
 
-#include "engine/core/component.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace game {
 

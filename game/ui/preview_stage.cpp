@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

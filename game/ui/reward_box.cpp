@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "game/ui/pop_animation.h"
 #include "game/ui/ui_controller.h"
 

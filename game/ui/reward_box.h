@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/core/ref.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -21,10 +21,11 @@ constexpr const char* kMoneyKey = "CurrentMoney";
 template <class T>
 [[nodiscard]] std::shared_ptr<T> At(const std::vector<std::shared_ptr<T>>& table, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
-void SetMainTexture(const std::shared_ptr<engine::Material>& material, const std::shared_ptr<engine::Texture2D>& texture) {
+void SetMainTexture(const std::shared_ptr<engine::Material>& material,
+                    const std::shared_ptr<engine::Texture2D>& texture) {
     if (material) material->mainTexture = texture;
 }
 
@@ -90,7 +91,8 @@ void ShopController::DrawButton(engine::GameObject& button, int index, int32_t s
     const engine::Transform& slot = button.transform();
     engine::GameObject* priceTag = slot.childCount() > 0 ? &slot.GetChild(0).gameObject() : nullptr;
     if (priceTag) priceTag->SetActive(state == kNotBought);
-    if (auto* image = button.GetComponent<engine::Image>()) image->color = state == kEquipped ? activeColor : defaultColor;
+    if (auto* image = button.GetComponent<engine::Image>())
+        image->color = state == kEquipped ? activeColor : defaultColor;
 
     if (state == kNotBought && priceTag && index < kSlotCount)
         if (auto* label = priceTag->GetComponentInChildren<engine::Text>(true))

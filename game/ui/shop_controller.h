@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <string>
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "engine/core/log.h"
 #include "game/core/data_manager.h"
 #include "game/services/analytic_event_handler.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/component.h"
 #include "engine/content/enum_names.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 

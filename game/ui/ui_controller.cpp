@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/content/preferences.h"
-#include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
+#include "engine/content/preferences.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
@@ -271,11 +271,8 @@ engine::Routine UIController::WaitForRewarded(int32_t rewardType) {
             GetNewDance();
             if (AnalyticEventHandler::instance) AnalyticEventHandler::instance->SendGetDanceCount();
             break;
-        case kRewardContinue:
-            SetReward();
-            break;
-        default:
-            break;
+        case kRewardContinue: SetReward(); break;
+        default: break;
     }
     if (AdManager::instance) AdManager::instance->deservedReward = false;
 }
@@ -293,9 +290,7 @@ void UIController::GetNewDance() {
 
 void UIController::RateUs() {
     switch (engine().application().platform) {
-        case engine::RuntimePlatform::Android:
-            engine().application().OpenURL(kAndroidStorePage);
-            break;
+        case engine::RuntimePlatform::Android: engine().application().OpenURL(kAndroidStorePage); break;
         case engine::RuntimePlatform::IPhonePlayer: {
             const std::string link = engine().settings().GetString(kIosStorePageSetting);
             if (link.empty())
@@ -305,8 +300,7 @@ void UIController::RateUs() {
                 engine().application().OpenURL(link);
             break;
         }
-        case engine::RuntimePlatform::Other:
-            break;
+        case engine::RuntimePlatform::Other: break;
     }
 }
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 

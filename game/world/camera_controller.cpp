@@ -1,7 +1,7 @@
 #include "game/world/camera_controller.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "game/runner/player_controller.h"
 
 namespace game {

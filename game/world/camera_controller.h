@@ -3,12 +3,12 @@
 // and orientation it got when the skater was placed; at the end of the level it switches for good
 // to a close-up gliding in front of the dancing skater.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Turns an object about the world vertical axis at a constant rate.
 
-#include "engine/core/component.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/core/routine.h"
-#include "engine/content/type_registry.h"
+#include "engine/physics/rigidbody.h"
 
 namespace game {
 

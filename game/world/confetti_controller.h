@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "engine/physics/collider.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 

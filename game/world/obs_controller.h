@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/component.h"
 #include "engine/content/enum_names.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -31,8 +31,9 @@ void ObstacleController::Start() {
     }
     if (!HasMarkers()) {
         // Level content left a marker out: the cube stands still rather than fly off to the origin.
-        engine::Log::Warning("ObstacleController on \"" + gameObject().name() +
-                             "\": multi-cube mode needs multiCubeDefaultPos and multiCubeTargetPos; the cube stays put");
+        engine::Log::Warning(
+            "ObstacleController on \"" + gameObject().name() +
+            "\": multi-cube mode needs multiCubeDefaultPos and multiCubeTargetPos; the cube stays put");
         enabled = false;
         return;
     }
@@ -42,7 +43,8 @@ void ObstacleController::Start() {
 void ObstacleController::Update() {
     const float speed = isSingleCube ? kSingleCubeSpeed : kMultiCubeSpeed;
     engine::Transform& cube = transform();
-    const engine::Vector3 moved = engine::MoveTowards(cube.localPosition(), targetPos, engine().time().deltaTime * speed);
+    const engine::Vector3 moved =
+        engine::MoveTowards(cube.localPosition(), targetPos, engine().time().deltaTime * speed);
     cube.SetLocalPosition(moved);
     if (SquaredDistance(moved, targetPos) > kArrivalSqrDistance) return;
     cube.SetLocalPosition(targetPos);

@@ -2,11 +2,11 @@
 // A cube obstacle that slides back and forth: along its local z axis (single-cube mode) or
 // between two marker objects that share its parent (multi-cube mode).
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

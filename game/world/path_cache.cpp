@@ -21,10 +21,12 @@ std::shared_ptr<const platform::bezier::VertexPath> PathCache::Find(std::span<co
     return found->second.path;
 }
 
-void PathCache::Keep(std::span<const engine::Vector3> points, std::shared_ptr<const platform::bezier::VertexPath> path) {
+void PathCache::Keep(std::span<const engine::Vector3> points,
+                     std::shared_ptr<const platform::bezier::VertexPath> path) {
     if (paths_.size() >= kCapacity) {
-        auto oldest = std::min_element(paths_.begin(), paths_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(paths_.begin(), paths_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         paths_.erase(oldest);
     }
     paths_.insert_or_assign(KeyOf(points), Entry{std::move(path), ++uses_});

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/gizmos.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 #include "game/world/way_object.h"
 #include "platform/bezier/vertex_path.h"
 

@@ -1,7 +1,7 @@
 #include "game/world/road_generator.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/core/ref.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

@@ -19,7 +19,9 @@ constexpr float kRoadBeyondEnds = 0.5f;
 GK_REGISTER_COMPONENT(RoadGround);
 
 void RoadGround::Describe(engine::TypeBuilder<RoadGround>& type) {
-    type.Base<engine::Ground>().Field("halfWidth", &RoadGround::halfWidth).Field("groundDepth", &RoadGround::groundDepth);
+    type.Base<engine::Ground>()
+        .Field("halfWidth", &RoadGround::halfWidth)
+        .Field("groundDepth", &RoadGround::groundDepth);
 }
 
 const platform::bezier::VertexPath* RoadGround::Path() const {

@@ -1,7 +1,7 @@
 #include "game/world/rotate_controller.h"
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Spins an object at a constant rate about its own axes.
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

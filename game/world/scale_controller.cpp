@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
+#include "engine/core/engine.h"
 
 namespace game {
 namespace {
@@ -24,7 +24,8 @@ void ScaleController::Start() { targetScale = {targetScaleVal, 1.0f, 1.0f}; }
 
 void ScaleController::Update() {
     engine::Transform& t = transform();
-    const engine::Vector3 scaled = engine::MoveTowards(t.localScale(), targetScale, scaleSpeed * engine().time().deltaTime);
+    const engine::Vector3 scaled =
+        engine::MoveTowards(t.localScale(), targetScale, scaleSpeed * engine().time().deltaTime);
     t.SetLocalScale(scaled);
     if (SquaredDistance(scaled, targetScale) > kArrivalSqrDistance) return;
     t.SetLocalScale(targetScale);

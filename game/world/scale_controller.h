@@ -1,9 +1,9 @@
 #pragma once
 // Pulses an object's x scale between 0.05 and 1 (the first turn heads for targetScaleVal).
 
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/content/type_registry.h"
 
 namespace game {
 

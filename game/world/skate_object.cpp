@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "game/core/game_controller.h"
@@ -47,7 +47,8 @@ void SkateObject::Start() {
     if (!GameController::instance || !GameController::instance->colorConfigurator) return;
     const ColorConfigrator& colors = *GameController::instance->colorConfigurator;
     if (colors.skateParticleColors.empty()) {
-        engine::Log::Warning("SkateObject: " + Name(colors) + " has no skateParticleColors; the board keeps its colours");
+        engine::Log::Warning("SkateObject: " + Name(colors) +
+                             " has no skateParticleColors; the board keeps its colours");
         return;
     }
     const int32_t level = engine().preferences().GetInt(kLevelKey, kLevelWhenAbsent);

@@ -2,11 +2,11 @@
 // The skateboard's effects: its particle system and trail, coloured by the current level so the
 // board's look changes from level to level.
 
-#include "engine/core/component.h"
-#include "engine/render/particle_system.h"
-#include "engine/core/ref.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 
 namespace game {
 

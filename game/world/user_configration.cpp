@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/content/field_codec.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/content/field_codec.h"
 #include "engine/core/log.h"
 
 namespace game {

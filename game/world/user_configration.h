@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/render/material.h"
-#include "engine/core/ref.h"
 #include "engine/content/resources.h"
-#include "engine/core/transform.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "engine/physics/collider.h"
-#include "engine/core/component.h"
 #include "engine/content/resources.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 

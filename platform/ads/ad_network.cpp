@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/content/preferences.h"
+#include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/settings.h"
 #include "engine/core/time.h"
 
 namespace platform::ads {
@@ -137,9 +137,7 @@ void AdNetwork::SetFill(AdKind kind, bool fill) {
         case AdKind::RewardedVideo:
             Post(rewardedListener_, [](RewardedVideoListener& l) { l.OnRewardedVideoExpired(); });
             break;
-        case AdKind::BannerBottom:
-            bannerVisible_ = false;
-            break;
+        case AdKind::BannerBottom: bannerVisible_ = false; break;
     }
     // Tries again, and fails, until the fill is back on.
     ScheduleLoad(kind);

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/settings.h"
 #include "engine/core/time.h"
 
 namespace platform::analytics {
@@ -38,8 +38,8 @@ AnalyticsOptions AnalyticsOptions::FromSettings(const engine::Settings& settings
         if (auto status = ParseDependencyStatus(name))
             options.status = *status;
         else
-            engine::Log::Warning("Setting \"analytics.dependencyStatus\" must be one of " + StatusNames() +
-                                 "; using " + std::string(ToString(options.status)));
+            engine::Log::Warning("Setting \"analytics.dependencyStatus\" must be one of " + StatusNames() + "; using " +
+                                 std::string(ToString(options.status)));
     }
     options.eventsFile = settings.GetString("analytics.eventsFile");
     return options;

@@ -18,10 +18,14 @@ enum class DependencyStatus {
 };
 
 inline constexpr DependencyStatus kAllDependencyStatuses[] = {
-    DependencyStatus::Available,          DependencyStatus::UnavailableDisabled,
-    DependencyStatus::UnavailableInvalid, DependencyStatus::UnavailableMissing,
-    DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdating,
-    DependencyStatus::UnavailableUpdateRequired, DependencyStatus::UnavailableOther,
+    DependencyStatus::Available,
+    DependencyStatus::UnavailableDisabled,
+    DependencyStatus::UnavailableInvalid,
+    DependencyStatus::UnavailableMissing,
+    DependencyStatus::UnavailablePermission,
+    DependencyStatus::UnavailableUpdating,
+    DependencyStatus::UnavailableUpdateRequired,
+    DependencyStatus::UnavailableOther,
 };
 
 // "available", "disabled", "invalid", "missing", "permission", "updating", "updateRequired",

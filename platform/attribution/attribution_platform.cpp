@@ -70,8 +70,8 @@ void AttributionPlatform::Start(const AttributionConfig& config) {
     config_ = config;
     Record(AttributionCall::Kind::Start, config.appToken());
     Write(AttributionLogLevel::Info, "started in the " + NameOf(config.environment()) + " environment");
-    Write(AttributionLogLevel::Verbose, "app token " + config.appToken() + ", log level " +
-                                            NameOf(config.logLevel()) + ", requests " +
+    Write(AttributionLogLevel::Verbose, "app token " + config.appToken() + ", log level " + NameOf(config.logLevel()) +
+                                            ", requests " +
                                             (config.appSecret() ? "signed with the app secret" : "unsigned"));
 }
 

@@ -76,8 +76,8 @@ float HandleLength(Vector3 tangent, Vector3 chord) {
 
 BezierPath::BezierPath(std::span<const Vector3> points) {
     if (points.size() < kMinPoints) {
-        throw std::invalid_argument("a Bezier path needs at least " + std::to_string(kMinPoints) +
-                                    " points, got " + std::to_string(points.size()));
+        throw std::invalid_argument("a Bezier path needs at least " + std::to_string(kMinPoints) + " points, got " +
+                                    std::to_string(points.size()));
     }
     const std::vector<Vector3> anchors = WithoutCoincidentNeighbours(points);
     const std::vector<Vector3> tangents = Tangents(anchors);

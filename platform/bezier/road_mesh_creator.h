@@ -19,10 +19,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/render/mesh.h"
-#include "engine/core/ref.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/mesh.h"
 #include "platform/bezier/path_creator.h"
 #include "platform/bezier/vertex_path.h"
 

@@ -41,7 +41,13 @@ Vec UnitOrZero(Vec v) {
 class Cubic {
 public:
     explicit Cubic(std::span<const Vector3, 4> s)
-        : p0_(s[0]), c1_(s[1]), c2_(s[2]), p3_(s[3]), h0_(c1_ - p0_), h1_(c2_ - c1_), h2_(p3_ - c2_),
+        : p0_(s[0]),
+          c1_(s[1]),
+          c2_(s[2]),
+          p3_(s[3]),
+          h0_(c1_ - p0_),
+          h1_(c2_ - c1_),
+          h2_(p3_ - c2_),
           negligible2_(1e-18 * (Length2(h0_) + Length2(h1_) + Length2(h2_))) {}
 
     [[nodiscard]] Vec Point(double t) const {
@@ -103,8 +109,11 @@ struct Polyline {
 class VertexPicker {
 public:
     VertexPicker(Vec start, Vec startTangent, double maxAngleRadians, double minDistance)
-        : fullTan2_(Square(std::tan(maxAngleRadians))), halfTan2_(Square(std::tan(maxAngleRadians / 2.0))),
-          minDistance2_(Square(minDistance)), last_(start), lastOffered_(start) {
+        : fullTan2_(Square(std::tan(maxAngleRadians))),
+          halfTan2_(Square(std::tan(maxAngleRadians / 2.0))),
+          minDistance2_(Square(minDistance)),
+          last_(start),
+          lastOffered_(start) {
         Place({start, startTangent});
         heading_ = startTangent;
         headingTan2_ = halfTan2_;

@@ -16,7 +16,9 @@ namespace {
     return byte < 0x20 || byte == 0x7f;
 }
 
-[[nodiscard]] bool HasControl(std::string_view text) noexcept { return std::any_of(text.begin(), text.end(), IsControl); }
+[[nodiscard]] bool HasControl(std::string_view text) noexcept {
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
 
 // A bare local@domain: what an envelope can carry between angle brackets and a header can carry
 // on its own, with no room for a second header, command or parameter.
@@ -24,7 +26,8 @@ namespace {
     const std::size_t at = address.find('@');
     if (at == 0 || at == std::string_view::npos || at + 1 == address.size()) return false;
     if (address.find('@', at + 1) != std::string_view::npos) return false;
-    return std::none_of(address.begin(), address.end(), [](char c) { return IsControl(c) || c == ' ' || c == '<' || c == '>'; });
+    return std::none_of(address.begin(), address.end(),
+                        [](char c) { return IsControl(c) || c == ' ' || c == '<' || c == '>'; });
 }
 
 }  // namespace

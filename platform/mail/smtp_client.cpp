@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/engine.h"
 #include "engine/content/settings.h"
+#include "engine/core/engine.h"
 #include "platform/mail/smtp_submission.h"
 
 namespace platform::mail {
@@ -19,13 +19,11 @@ namespace {
 [[nodiscard]] bool IsHost(std::string_view host) {
     if (host.empty() || host.size() > 255) return false;
     if (host.front() == '[')
-        return host.size() > 2 && host.back() == ']' &&
-               std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+        return host.size() > 2 && host.back() == ']' && std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
                    return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
                });
-    return std::all_of(host.begin(), host.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
-    });
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
 }
 
 void Check(const SmtpSettings& server, const MailMessage& message) {
@@ -72,8 +70,8 @@ void SmtpClient::SendAsync(const SmtpSettings& server, MailMessage message, std:
     if (!InitialiseSmtp()) throw SmtpException("the mail client could not be set up");
     Worker& worker = workers_.emplace_back();
     try {
-        worker.thread = std::thread(&SmtpClient::Run, this, std::ref(worker), server, std::move(message), std::move(userToken),
-                                    std::move(onCompleted));
+        worker.thread = std::thread(&SmtpClient::Run, this, std::ref(worker), server, std::move(message),
+                                    std::move(userToken), std::move(onCompleted));
     } catch (const std::system_error& e) {
         workers_.pop_back();
         throw SmtpException(std::string("the send could not be started: ") + e.what());
@@ -91,10 +89,9 @@ void SmtpClient::Run(Worker& worker, SmtpSettings server, MailMessage message, s
     {
         std::lock_guard lock(handOverMutex_);
         if (open_)
-            engine_.PostToMainThread(
-                [this, onCompleted = std::move(onCompleted), completed = std::move(completed)] {
-                    if (onCompleted) onCompleted(*this, completed);
-                });
+            engine_.PostToMainThread([this, onCompleted = std::move(onCompleted), completed = std::move(completed)] {
+                if (onCompleted) onCompleted(*this, completed);
+            });
     }
     worker.ended = true;
 }

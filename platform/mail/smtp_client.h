@@ -35,8 +35,8 @@ public:
 };
 
 struct SendCompleted {
-    std::string userToken;              // as given to SendAsync
-    std::optional<std::string> error;   // why the server did not take the mail; empty when it did
+    std::string userToken;             // as given to SendAsync
+    std::optional<std::string> error;  // why the server did not take the mail; empty when it did
 
     [[nodiscard]] bool accepted() const noexcept { return !error.has_value(); }
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/log.h"
 
 namespace platform::mail {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/content/settings.h"
 #include "engine/core/time.h"
 
 namespace platform::push {

@@ -1,6 +1,5 @@
 #include "platform/tween/tweener.h"
 
-
 #include "engine/core/engine.h"
 
 namespace platform::tween {

@@ -1,7 +1,7 @@
 #include "platform/tween/tweens.h"
 
-#include "engine/ui/rect_transform.h"
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "platform/tween/tweener.h"
 

@@ -58,45 +58,46 @@ protected:
 TEST_F(AttemptLoop, ACrashBoughtBackWithAVideoThenATripledClaimStoresTheCoinsAndTheNextLevel) {
     const RunResult result = Play("attempt_loop.txt", 22);
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    ExpectTranscript(result.output, {
-        "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
-        "inspect @UIController.menuMoneyText: active=1 text=\"0\"",
-        "inspect @GameController.mainPanel: active=1",
-        "inspect @GameController.mainPanel: active=0",
-        // The crash, with a video loaded: the continue offer instead of an interstitial.
-        "#vibration error",
-        "#ADS rewarded availability checking.....Result is:  <===True===>",
-        "inspect @UIController.gameOverPanel: active=1",
-        "inspect @UIController.continuePanel: active=1",
-        "inspect Canvas/GameOverPanel/RestartButton: active=0",
-        "#ADS rewarded video shown",
-        // Closing the offer asks for an interstitial, which the pacing refuses this early.
-        "#ADS interstitial availibility is <===FALSE===>",
-        "#ADS rewarded video finished",
-        "inspect @UIController.gameOverPanel: active=0",
-        // The ride on: the finish line, then the dance at the target.
-        "#vibration success",
-        "inspect @PlayerController.dancerBody: active=0",
-        "inspect @PlayerController.dancerBody: active=1",
-        // Success() between 15.5 s and 15.7 s; the success screen between 17.5 s and 17.7 s.
-        "inspect @UIController.successPanel: active=0",
-        "#ADS rewarded availability checking.....Result is:  <===True===>",
-        "inspect @UIController.successPanel: active=0",
-        "inspect @UIController.successPanel: active=0",
-        "#ADS interstitial availability checking..",
-        "inspect @UIController.successPanel: active=1",
-        "inspect @UIController.successPanelRewardText: active=1 text=\"50\"",
-        "inspect @UIController.fiveXClaimButton: active=1",
-        "#ADS rewarded video shown",
-        "#ADS rewarded video finished",
-        "inspect Canvas/RewardBox/Amount/MoneyText: active=1 text=\"150\"",
-        "inspect Canvas/SuccessPanel/Claims: active=0",
-        // The reward box closed: the main scene again, on the next level.
-        "#ADS banner ads requesting..",
-        "inspect @UIController.levelText: active=1 text=\"LEVEL 2\"",
-        "inspect @UIController.menuMoneyText: active=1 text=\"150\"",
-        "inspect Level2: active=1",
-    });
+    ExpectTranscript(result.output,
+                     {
+                         "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
+                         "inspect @UIController.menuMoneyText: active=1 text=\"0\"",
+                         "inspect @GameController.mainPanel: active=1",
+                         "inspect @GameController.mainPanel: active=0",
+                         // The crash, with a video loaded: the continue offer instead of an interstitial.
+                         "#vibration error",
+                         "#ADS rewarded availability checking.....Result is:  <===True===>",
+                         "inspect @UIController.gameOverPanel: active=1",
+                         "inspect @UIController.continuePanel: active=1",
+                         "inspect Canvas/GameOverPanel/RestartButton: active=0",
+                         "#ADS rewarded video shown",
+                         // Closing the offer asks for an interstitial, which the pacing refuses this early.
+                         "#ADS interstitial availibility is <===FALSE===>",
+                         "#ADS rewarded video finished",
+                         "inspect @UIController.gameOverPanel: active=0",
+                         // The ride on: the finish line, then the dance at the target.
+                         "#vibration success",
+                         "inspect @PlayerController.dancerBody: active=0",
+                         "inspect @PlayerController.dancerBody: active=1",
+                         // Success() between 15.5 s and 15.7 s; the success screen between 17.5 s and 17.7 s.
+                         "inspect @UIController.successPanel: active=0",
+                         "#ADS rewarded availability checking.....Result is:  <===True===>",
+                         "inspect @UIController.successPanel: active=0",
+                         "inspect @UIController.successPanel: active=0",
+                         "#ADS interstitial availability checking..",
+                         "inspect @UIController.successPanel: active=1",
+                         "inspect @UIController.successPanelRewardText: active=1 text=\"50\"",
+                         "inspect @UIController.fiveXClaimButton: active=1",
+                         "#ADS rewarded video shown",
+                         "#ADS rewarded video finished",
+                         "inspect Canvas/RewardBox/Amount/MoneyText: active=1 text=\"150\"",
+                         "inspect Canvas/SuccessPanel/Claims: active=0",
+                         // The reward box closed: the main scene again, on the next level.
+                         "#ADS banner ads requesting..",
+                         "inspect @UIController.levelText: active=1 text=\"LEVEL 2\"",
+                         "inspect @UIController.menuMoneyText: active=1 text=\"150\"",
+                         "inspect Level2: active=1",
+                     });
     EXPECT_EQ(result.output.find("#ADS interstitial ads shown."), std::string::npos) << result.output;
 
     const nlohmann::json prefs = StoredPrefs();
@@ -109,37 +110,38 @@ TEST_F(AttemptLoop, ACrashBoughtBackWithAVideoThenATripledClaimStoresTheCoinsAnd
 TEST_F(AttemptLoop, WithoutVideosACrashShowsAnInterstitialAndTheSuccessScreenOnlyThePlainClaim) {
     const RunResult result = Play("interstitial_loop.txt", 148);
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    ExpectTranscript(result.output, {
-        "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
-        // The crash with no video: an interstitial, no continue offer, the restart button.
-        "#vibration error",
-        "#ADS rewarded availability checking.....Result is:  <===False===>",
-        "#ADS interstitial availibility is <===TRUE===>",
-        "#ADS interstitial ads shown.",
-        "inspect @UIController.gameOverPanel: active=1",
-        "inspect Canvas/GameOverPanel/ContinuePanel: active=0",
-        "inspect Canvas/GameOverPanel/RestartButton: active=1",
-        "#ADS interstitial closed. Last ad shown time updated",
-        // The restart: the same level again.
-        "#ADS banner ads requesting..",
-        "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
-        "inspect @UIController.gameOverPanel: active=0",
-        "#vibration success",
-        "inspect @PlayerController.dancerBody: active=1",
-        "inspect @UIController.successPanel: active=0",
-        // Success() finds no video, so neither offer; the interstitial comes with the screen.
-        "#ADS rewarded availability checking.....Result is:  <===False===>",
-        "#ADS interstitial ads shown.",
-        "inspect @UIController.successPanel: active=1",
-        "inspect @UIController.successPanelRewardText: active=1 text=\"50\"",
-        "inspect @UIController.fiveXClaimButton: active=0",
-        "inspect Canvas/SuccessPanel/Claims/ClaimButton: active=1",
-        "#ADS interstitial closed. Last ad shown time updated",
-        "#ADS banner ads requesting..",
-        "inspect @UIController.levelText: active=1 text=\"LEVEL 2\"",
-        "inspect @UIController.menuMoneyText: active=1 text=\"50\"",
-        "inspect Level2: active=1",
-    });
+    ExpectTranscript(result.output,
+                     {
+                         "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
+                         // The crash with no video: an interstitial, no continue offer, the restart button.
+                         "#vibration error",
+                         "#ADS rewarded availability checking.....Result is:  <===False===>",
+                         "#ADS interstitial availibility is <===TRUE===>",
+                         "#ADS interstitial ads shown.",
+                         "inspect @UIController.gameOverPanel: active=1",
+                         "inspect Canvas/GameOverPanel/ContinuePanel: active=0",
+                         "inspect Canvas/GameOverPanel/RestartButton: active=1",
+                         "#ADS interstitial closed. Last ad shown time updated",
+                         // The restart: the same level again.
+                         "#ADS banner ads requesting..",
+                         "inspect @UIController.levelText: active=1 text=\"LEVEL 1\"",
+                         "inspect @UIController.gameOverPanel: active=0",
+                         "#vibration success",
+                         "inspect @PlayerController.dancerBody: active=1",
+                         "inspect @UIController.successPanel: active=0",
+                         // Success() finds no video, so neither offer; the interstitial comes with the screen.
+                         "#ADS rewarded availability checking.....Result is:  <===False===>",
+                         "#ADS interstitial ads shown.",
+                         "inspect @UIController.successPanel: active=1",
+                         "inspect @UIController.successPanelRewardText: active=1 text=\"50\"",
+                         "inspect @UIController.fiveXClaimButton: active=0",
+                         "inspect Canvas/SuccessPanel/Claims/ClaimButton: active=1",
+                         "#ADS interstitial closed. Last ad shown time updated",
+                         "#ADS banner ads requesting..",
+                         "inspect @UIController.levelText: active=1 text=\"LEVEL 2\"",
+                         "inspect @UIController.menuMoneyText: active=1 text=\"50\"",
+                         "inspect Level2: active=1",
+                     });
     EXPECT_EQ(result.output.find("#ADS rewarded video shown"), std::string::npos) << result.output;
 
     const nlohmann::json prefs = StoredPrefs();

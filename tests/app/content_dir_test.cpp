@@ -1,9 +1,9 @@
 // Where a program finds its content when no --content names it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/common/content_dir.h"
 

@@ -126,10 +126,10 @@ TEST(HeadlessOptions, BadArgumentListsGiveAOneLineErrorNamingTheOptionAndValue) 
 
 TEST(HeadlessOptions, TheHelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option : {"--content DIR", "--prefs FILE", "--platform android|iphone|other", "--seed N",
-                               "--dt SECONDS", "--until SECONDS", "--script FILE|-", "--scene NAME",
-                               "--ads auto|manual", "--events FILE", "--realtime", "--autoplay", "--record FILE",
-                               "--levels N"})
+    for (const char* option :
+         {"--content DIR", "--prefs FILE", "--platform android|iphone|other", "--seed N", "--dt SECONDS",
+          "--until SECONDS", "--script FILE|-", "--scene NAME", "--ads auto|manual", "--events FILE", "--realtime",
+          "--autoplay", "--record FILE", "--levels N"})
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
 }
 

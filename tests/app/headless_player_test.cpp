@@ -50,7 +50,8 @@ TEST(HeadlessPlayer, BadOptionsAndScriptsExitWithCodeTwoAndOneLine) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.starts_with("gravelkid-headless: "); }),
                   1)
-            << "one error line\n" << result.output;
+            << "one error line\n"
+            << result.output;
     }
 }
 
@@ -70,7 +71,8 @@ TEST(HeadlessPlayer, ABrokenSettingsFileIsOneLineNamingTheFileAndTheField) {
         HeadlessRun run;
         std::filesystem::create_directories(run.dir() / "config" / "gravelkid");
         std::ofstream(run.dir() / "config" / "gravelkid" / "settings.json") << c.text;
-        const RunResult result = run.Run("", "--until 0.1", "XDG_CONFIG_HOME='" + (run.dir() / "config").string() + "'");
+        const RunResult result =
+            run.Run("", "--until 0.1", "XDG_CONFIG_HOME='" + (run.dir() / "config").string() + "'");
         EXPECT_EQ(result.exitCode, 2) << result.output;
         const std::string file = (run.dir() / "config" / "gravelkid" / "settings.json").string();
         EXPECT_NE(result.output.find("gravelkid-headless: " + file + ": "), std::string::npos) << result.output;
@@ -87,8 +89,9 @@ TEST(HeadlessPlayer, ProgressThatCannotBeSavedIsReportedOnceAndOnTheLastLine) {
     EXPECT_EQ(result.exitCode, 1) << result.output;
     const std::vector<std::string> lines = Lines(result.output);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("gravelkid-headless: progress not saved: " + run.prefs().string() + " (cannot create ", 0),
-              0u)
+    EXPECT_EQ(
+        lines.back().rfind("gravelkid-headless: progress not saved: " + run.prefs().string() + " (cannot create ", 0),
+        0u)
         << result.output;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("could not save") != std::string::npos; }),

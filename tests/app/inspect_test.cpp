@@ -55,8 +55,8 @@ TEST_F(ScriptTargets, APathStepMayPickTheNthChildOfAName) {
         float x;  // of the object found; below 0: none
     };
     const Case cases[] = {
-        {"Coins/Coin", 0.0f},        {"Coins/Coin[0]", 0.0f},      {"Coins/Coin[3]", 3.0f},
-        {"Coins/Coin[4]", 9.0f},     {"Coins/Coin[5]", -1.0f},     {"Coins/Coin/Star", 2.0f},
+        {"Coins/Coin", 0.0f},         {"Coins/Coin[0]", 0.0f},       {"Coins/Coin[3]", 3.0f},
+        {"Coins/Coin[4]", 9.0f},      {"Coins/Coin[5]", -1.0f},      {"Coins/Coin/Star", 2.0f},
         {"Coins/Coin[2]/Star", 2.0f}, {"Coins/Coin[1]/Star", -1.0f}, {"Coins[0]/Coin[1]", 1.0f},
         {"Main Camera", 0.0f},
     };

@@ -42,10 +42,17 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
         "4.0 press 300 1050\n"  // the star row, once its opening fill has settled
         "4.1 drag 380 1050\n"
         "4.2 lift\n"
-        "4.3 inspect " + panel + "/Stars/Fill\n"
-        "4.5 click " + panel + "/RateButton\n"
-        "5.0 type " + panel + "/InputArea/InputField = .level 7 hammer is too fast\n"
-        "5.2 click " + panel + "/RateButton\n",
+        "4.3 inspect " +
+            panel +
+            "/Stars/Fill\n"
+            "4.5 click " +
+            panel +
+            "/RateButton\n"
+            "5.0 type " +
+            panel +
+            "/InputArea/InputField = .level 7 hammer is too fast\n"
+            "5.2 click " +
+            panel + "/RateButton\n",
         "--scene Main --until 8 --realtime --events '" + events.string() + "'",
         "XDG_CONFIG_HOME='" + (run.dir() / "config").string() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -68,7 +75,8 @@ TEST(RatingFeedback, ALowRatingMailsTheTypedFeedbackAndStoresTheRatedLevel) {
     std::ifstream lines(events);
     std::string first;
     ASSERT_TRUE(std::getline(lines, first));
-    EXPECT_EQ(nlohmann::json::parse(first), (nlohmann::json{{"event", "UsersActivities"}, {"parameter", "currentLevel"}, {"value", 7}}));
+    EXPECT_EQ(nlohmann::json::parse(first),
+              (nlohmann::json{{"event", "UsersActivities"}, {"parameter", "currentLevel"}, {"value", 7}}));
 }
 
 }  // namespace

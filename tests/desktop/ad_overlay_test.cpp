@@ -92,7 +92,8 @@ TEST_F(AdOverlayTest, ARewardedVideoCountsDownAndPaysWhenItEndsByItself) {
     Frame();
     const Names heard = recorder->Names();
     ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(Names(heard.begin(), heard.begin() + 2), (Names{"rewarded finished 1 reward", "rewarded closed finished"}));
+    EXPECT_EQ(Names(heard.begin(), heard.begin() + 2),
+              (Names{"rewarded finished 1 reward", "rewarded closed finished"}));
 }
 
 TEST_F(AdOverlayTest, ClosingARewardedVideoEarlyPaysNothing) {

@@ -29,38 +29,37 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "game/runner/player_controller.h"
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/render/material.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/content/resources.h"
 #include "engine/content/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/runner/player_controller.h"
 #include "tests/desktop/game_process.h"
 #include "tests/desktop/png_probe.h"
 #include "tests/desktop/xvfb_display.h"
 #include "tests/support/temp_folder.h"
 
-
 namespace {
 
 using desktop_test::Child;
+using desktop_test::Clock;
 using desktop_test::Environment;
 using desktop_test::GameProcess;
 using desktop_test::LineReader;
 using desktop_test::PixelRect;
-using desktop_test::WindowPoint;
-using desktop_test::Xdotool;
 using desktop_test::PngProbe;
 using desktop_test::Rgb;
+using desktop_test::WindowPoint;
+using desktop_test::Xdotool;
 using desktop_test::XvfbDisplay;
-using desktop_test::Clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr int kWidth = 540;
@@ -80,15 +79,14 @@ constexpr double kCloseAt = 1.5;  // the main scene loads at the end of this fra
 constexpr double kMenuShotAfterLoad = 0.6;
 constexpr double kStartTapAfterLoad = 1.0;  // the menu goes away 0.4 s after it
 constexpr double kHoldAfterLoad = 2.2;
-constexpr double kRideShotAfterLoad = 3.4;       // at least 0.8 s riding, at least 0.8 s before the crash
-constexpr double kGameOverShotAfterLoad = 6.6;   // the panel is up by 5.85 s; its offer lasts 5 s
+constexpr double kRideShotAfterLoad = 3.4;      // at least 0.8 s riding, at least 0.8 s before the crash
+constexpr double kGameOverShotAfterLoad = 6.6;  // the panel is up by 5.85 s; its offer lasts 5 s
 // The load may land this far from kCloseAt (a slow click, a busy machine) with every picture
 // still falling in its scene.
 constexpr double kLoadSlack = 0.35;
 
 constexpr auto kWindowTimeout = std::chrono::seconds(15);
 constexpr auto kExitTimeout = std::chrono::seconds(20);
-
 
 [[nodiscard]] PixelRect ToPixels(const engine::Rect& screen) {
     const int x0 = static_cast<int>(std::lround(screen.xMin())), x1 = static_cast<int>(std::lround(screen.xMax()));
@@ -100,7 +98,6 @@ constexpr auto kExitTimeout = std::chrono::seconds(20);
 [[nodiscard]] WindowPoint Centre(const PixelRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 [[nodiscard]] Rgb ToRgb(const engine::Color& c) { return {c.r * 255.0, c.g * 255.0, c.b * 255.0}; }
-
 
 // Where the content puts what the test clicks and looks at, for a window of kWidth x kHeight,
 // laid out by the engine itself from the scenes.
@@ -185,7 +182,8 @@ void ShadowSpots(ContentScene& main, Layout& layout) {
     const engine::Vector3 beside = feet * 2.0f - shadow;
     const auto& camera = main.Get<engine::Camera>("Main Camera");
     const auto spot = [&](engine::Vector3 world) {
-        const engine::Vector3 screen = camera.WorldToScreenPoint(world, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        const engine::Vector3 screen =
+            camera.WorldToScreenPoint(world, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
         constexpr int kHalfWidth = 15, kHalfHeight = 8;
         return PixelRect{static_cast<int>(std::lround(screen.x)) - kHalfWidth,
                          static_cast<int>(std::lround(kHeight - screen.y)) - kHalfHeight, 2 * kHalfWidth,
@@ -218,8 +216,8 @@ Layout ReadLayout() {
     layout.playArea = main.Rect("Canvas/TouchArea");
     // The finger must land on the play area itself, not on a button or label above it.
     const WindowPoint tap = Centre(layout.playArea);
-    const engine::GameObject* target = main.engine().eventSystem().PressTargetAt(
-        {static_cast<float>(tap.x), static_cast<float>(kHeight - tap.y)});
+    const engine::GameObject* target =
+        main.engine().eventSystem().PressTargetAt({static_cast<float>(tap.x), static_cast<float>(kHeight - tap.y)});
     if (target != &main.Object("Canvas/TouchArea"))
         throw std::runtime_error("the middle of the window is not on Canvas/TouchArea but on " +
                                  (target ? target->name() : std::string("nothing")));
@@ -387,12 +385,27 @@ TEST_F(DesktopPlay, NewPlayerConsentsRidesAndCrashesIntoTheCube) {
     const auto at = [](double t) { return std::to_string(t); };
     const std::filesystem::path prefs = dir_ / "prefs.json";
     std::vector<std::string> argv = {(std::filesystem::path(binDir) / "gravelkid").string(),
-                                     "--content", kContent.string(), "--prefs", prefs.string(),
-                                     "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--screenshot", shots_.consent.string(), "--at", at(kConsentShotAt),
-                                     "--screenshot", shots_.menu.string(), "--at", at(loadPlan + kMenuShotAfterLoad),
-                                     "--screenshot", shots_.ride.string(), "--at", at(loadPlan + kRideShotAfterLoad),
-                                     "--screenshot", shots_.gameOver.string(), "--at",
+                                     "--content",
+                                     kContent.string(),
+                                     "--prefs",
+                                     prefs.string(),
+                                     "--window",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     "--screenshot",
+                                     shots_.consent.string(),
+                                     "--at",
+                                     at(kConsentShotAt),
+                                     "--screenshot",
+                                     shots_.menu.string(),
+                                     "--at",
+                                     at(loadPlan + kMenuShotAfterLoad),
+                                     "--screenshot",
+                                     shots_.ride.string(),
+                                     "--at",
+                                     at(loadPlan + kRideShotAfterLoad),
+                                     "--screenshot",
+                                     shots_.gameOver.string(),
+                                     "--at",
                                      at(loadPlan + kGameOverShotAfterLoad)};
     const auto started = Clock::now();
     GameProcess game(argv, env, dir_ / "stderr.txt");
@@ -476,8 +489,8 @@ TEST_F(DesktopPlay, ConsecutiveLevelsShowDifferentWorlds) {
         std::ofstream(prefs) << "{\"result_gdpr\": 1, \"result_gdpr_sdk\": 1, \"CurrentLevel\": " << level << "}";
         shots.push_back(dir_ / ("level" + std::to_string(level + 1) + ".png"));
         games.push_back(std::make_unique<GameProcess>(
-            std::vector<std::string>{(std::filesystem::path(binDir) / "gravelkid").string(), "--content", kContent.string(),
-                                     "--prefs", prefs.string(), "--window",
+            std::vector<std::string>{(std::filesystem::path(binDir) / "gravelkid").string(), "--content",
+                                     kContent.string(), "--prefs", prefs.string(), "--window",
                                      std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
                                      shots.back().string(), "--at", "1.0"},
             env, dir_ / ("stderr" + std::to_string(level) + ".txt")));
@@ -490,7 +503,9 @@ TEST_F(DesktopPlay, ConsecutiveLevelsShowDifferentWorlds) {
     std::vector<Rgb> grounds;
     for (const auto& shot : shots) grounds.push_back(LoadShot(shot).Mean(GroundLeftOfTheRoad()));
     for (int level = 1; level < kLevels; ++level)
-        EXPECT_GT(desktop_test::Distance(grounds[static_cast<std::size_t>(level - 1)], grounds[static_cast<std::size_t>(level)]), 30.0)
+        EXPECT_GT(desktop_test::Distance(grounds[static_cast<std::size_t>(level - 1)],
+                                         grounds[static_cast<std::size_t>(level)]),
+                  30.0)
             << "Level" << level << " and Level" << level + 1 << " look alike beside the road";
 }
 

@@ -203,7 +203,7 @@ struct GameProcess {
 
 // Runs xdotool on the display and returns its output; throws when it fails or hangs.
 inline std::string Xdotool(const Environment& env, const std::vector<std::string>& args,
-                    Clock::duration timeout = std::chrono::seconds(5)) {
+                           Clock::duration timeout = std::chrono::seconds(5)) {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     Child child(argv, env, true);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/render/ad_overlay.h"
 #include "app/desktop/window.h"
+#include "app/render/ad_overlay.h"
+#include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"

@@ -130,7 +130,8 @@ private:
 [[nodiscard]] double ShareChanged(const PngProbe& a, const PngProbe& b, PixelRect rect, double by) {
     int changed = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y)
-        for (int x = rect.x; x < rect.x + rect.width; ++x) changed += desktop_test::Distance(a.At(x, y), b.At(x, y)) > by ? 1 : 0;
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+            changed += desktop_test::Distance(a.At(x, y), b.At(x, y)) > by ? 1 : 0;
     return static_cast<double>(changed) / std::max(1, rect.width * rect.height);
 }
 
@@ -164,8 +165,12 @@ protected:
         const char* binDir = std::getenv("GK_BIN_DIR");
         if (!binDir) throw std::runtime_error("GK_BIN_DIR names the folder of the built programs");
         std::vector<std::string> argv = {(std::filesystem::path(binDir) / "gravelkid").string(),
-                                         "--content", kContent.string(), "--prefs", prefsFile.string(),
-                                         "--window", window.text()};
+                                         "--content",
+                                         kContent.string(),
+                                         "--prefs",
+                                         prefsFile.string(),
+                                         "--window",
+                                         window.text()};
         // A first picture pins the game clock for the clicks (which come after it).
         const std::filesystem::path clockShot = dir_ / "clock.png";
         if (!clicks.empty()) argv.insert(argv.end(), {"--screenshot", clockShot.string(), "--at", "0.05"});
@@ -225,11 +230,14 @@ TEST_F(InterfaceShots, TheRatingPromptShowsFiveStarsThatFillAsAShape) {
     const PngProbe& shot = shots[0];
 
     // Its button is rounded: filled in the middle, the panel's colour in its very corners.
-    EXPECT_GT(shot.ShareNear({button.x + button.width / 4, button.y + 4, button.width / 2, 4}, buttonColour, 12.0), 0.9);
-    for (const PixelRect corner : {PixelRect{button.x, button.y, 3, 3}, PixelRect{button.x + button.width - 3, button.y, 3, 3},
-                                   PixelRect{button.x, button.y + button.height - 3, 3, 3},
-                                   PixelRect{button.x + button.width - 3, button.y + button.height - 3, 3, 3}})
-        EXPECT_LT(shot.ShareNear(corner, buttonColour, 40.0), 0.2) << "a square corner at " << corner.x << "," << corner.y;
+    EXPECT_GT(shot.ShareNear({button.x + button.width / 4, button.y + 4, button.width / 2, 4}, buttonColour, 12.0),
+              0.9);
+    for (const PixelRect corner :
+         {PixelRect{button.x, button.y, 3, 3}, PixelRect{button.x + button.width - 3, button.y, 3, 3},
+          PixelRect{button.x, button.y + button.height - 3, 3, 3},
+          PixelRect{button.x + button.width - 3, button.y + button.height - 3, 3, 3}})
+        EXPECT_LT(shot.ShareNear(corner, buttonColour, 40.0), 0.2)
+            << "a square corner at " << corner.x << "," << corner.y;
 
     const int cell = row.width / 5;
     for (int i = 0; i < 5; ++i) {
@@ -263,7 +271,8 @@ TEST_F(InterfaceShots, TheStoreShowsAPictureOfEachItemAndMarksTheOneWorn) {
         SCOPED_TRACE(department);
         std::vector<Rgb> means;
         for (int i = 0; i < 5; ++i) {
-            const std::string item = "StorePanel/" + department + "Department/Container/" + department + std::to_string(i);
+            const std::string item =
+                "StorePanel/" + department + "Department/Container/" + department + std::to_string(i);
             const PixelRect picture = layout.Rect(item + "/Picture");
             const Rgb mean = shot.Mean(picture);
             EXPECT_LT(shot.ShareNear(picture, mean, 20.0), 0.7) << "item " << i << " is a flat square";
@@ -278,7 +287,8 @@ TEST_F(InterfaceShots, TheStoreShowsAPictureOfEachItemAndMarksTheOneWorn) {
         if (department == "Skates") continue;  // boards share the deck print; they differ in shape and trim
         for (size_t a = 0; a < means.size(); ++a)
             for (size_t b = a + 1; b < means.size(); ++b)
-                EXPECT_GT(desktop_test::Distance(means[a], means[b]), 4.0) << "items " << a << " and " << b << " look alike";
+                EXPECT_GT(desktop_test::Distance(means[a], means[b]), 4.0)
+                    << "items " << a << " and " << b << " look alike";
     }
 }
 
@@ -291,7 +301,8 @@ TEST_F(InterfaceShots, TheShopsBackButtonStandsClearOfTheSettingsGear) {
     ASSERT_FALSE(Overlap(back, gear));
     const std::vector<PngProbe> shots = Play(window, kConsented, {{"shop.png", 2.5}}, {{Centre(shopButton), 1.0}});
     const PngProbe& shot = shots[0];
-    const Rgb backColour = ToRgb(layout.Object("Shop/ShopCanvas/ShopPanel/BackButton").GetComponent<engine::Image>()->color);
+    const Rgb backColour =
+        ToRgb(layout.Object("Shop/ShopCanvas/ShopPanel/BackButton").GetComponent<engine::Image>()->color);
     EXPECT_GT(shot.ShareNear(back, backColour, 12.0), 0.6) << "the shop is not open with its BACK button";
     EXPECT_LT(shot.ShareNear(gear, backColour, 40.0), 0.02) << "BACK shows over the gear";
     EXPECT_GT(shot.Share(gear, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 0.15) << "no white gear";
@@ -332,7 +343,8 @@ TEST_F(InterfaceShots, ASidewaysWindowKeepsTheMenuInAPortraitColumnClearOfTheSka
     const PixelRect tap = layout.Rect("Canvas/MainPanel/TapToPlay");
     const PixelRect skater = layout.Skater();
     EXPECT_FALSE(Overlap(label, skater)) << "the level label covers the skater";
-    const PixelRect shop = layout.Rect("Canvas/MainPanel/ShopButton"), store = layout.Rect("Canvas/MainPanel/StoreButton");
+    const PixelRect shop = layout.Rect("Canvas/MainPanel/ShopButton"),
+                    store = layout.Rect("Canvas/MainPanel/StoreButton");
     EXPECT_FALSE(Overlap(shop, store));
     for (const PixelRect& r : {label, tap, shop, store}) {
         EXPECT_GE(r.y, 0);
@@ -351,8 +363,8 @@ TEST_F(InterfaceShots, ASidewaysWindowKeepsTheMenuInAPortraitColumnClearOfTheSka
 constexpr int kSmallestTextPixels = 12;
 
 TEST(InterfaceLayout, EveryLabelIsLegibleAndBackClearsTheGearAtEveryWindow) {
-    for (const WindowSize window : {WindowSize{360, 640}, WindowSize{540, 960}, WindowSize{1080, 1920},
-                                    WindowSize{960, 540}}) {
+    for (const WindowSize window :
+         {WindowSize{360, 640}, WindowSize{540, 960}, WindowSize{1080, 1920}, WindowSize{960, 540}}) {
         SCOPED_TRACE(window.text());
         LaidOutMain layout(window, Prefs({{"CurrentLevel", 6}}), 1.0f);
         layout.Object("StorePanel").GetComponent<game::StoreManager>()->OnPressOpenPanel();
@@ -365,8 +377,10 @@ TEST(InterfaceLayout, EveryLabelIsLegibleAndBackClearsTheGearAtEveryWindow) {
             const engine::Rect own = rect->rect(window.vector());
             if (own.width <= 0.0f) continue;
             // A carousel's side items are drawn at three quarters: the scale counts.
-            const float pixels = static_cast<float>(text->fontSize) * rect->ScreenRect(window.vector()).width / own.width;
-            EXPECT_GE(pixels, kSmallestTextPixels - 0.5f) << "\"" << text->text << "\" on " << text->gameObject().name();
+            const float pixels =
+                static_cast<float>(text->fontSize) * rect->ScreenRect(window.vector()).width / own.width;
+            EXPECT_GE(pixels, kSmallestTextPixels - 0.5f)
+                << "\"" << text->text << "\" on " << text->gameObject().name();
         }
     }
 }

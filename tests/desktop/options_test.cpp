@@ -53,7 +53,9 @@ TEST(DesktopOptions, GoodArgumentListsGiveTheirOptions) {
              o.windowHeight = 1920;
          }},
         {{"--screenshot", "a.png", "--at", "0", "--screenshot", "b.png", "--at", "2.5"},
-         [](Options& o) { o.shots = {{"a.png", 0.0}, {"b.png", 2.5}}; }},
+         [](Options& o) {
+             o.shots = {{"a.png", 0.0}, {"b.png", 2.5}};
+         }},
         {{"--screenshot", "a.png", "--seed", "3", "--at", "1"},
          [](Options& o) {
              o.shots = {{"a.png", 1.0}};

@@ -36,8 +36,8 @@ PixelRect PngProbe::Clip(PixelRect rect) const {
     if (x1 <= x0 || y1 <= y0)
         throw std::out_of_range("region " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
                                 std::to_string(rect.width) + "x" + std::to_string(rect.height) +
-                                " has no pixel inside the " + std::to_string(width_) + "x" +
-                                std::to_string(height_) + " picture");
+                                " has no pixel inside the " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                " picture");
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -44,8 +44,7 @@ public:
     [[nodiscard]] double MeanDifference(const PngProbe& other, PixelRect rect) const;
 
 private:
-    PngProbe(int width, int height, std::vector<uint8_t> rgb)
-        : width_(width), height_(height), rgb_(std::move(rgb)) {}
+    PngProbe(int width, int height, std::vector<uint8_t> rgb) : width_(width), height_(height), rgb_(std::move(rgb)) {}
     [[nodiscard]] PixelRect Clip(PixelRect rect) const;
     template <class F>
     void ForEach(PixelRect rect, F&& f) const;

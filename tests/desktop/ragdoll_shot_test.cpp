@@ -89,8 +89,8 @@ protected:
     PngProbe Shoot(const std::string& name) {
         EXPECT_TRUE(renderer_->Draw(*engine_, *overlay_, size_)) << "the scene has started, so the frame is drawn";
         std::string problem;
-        EXPECT_TRUE(desktop::SaveScreenshot(folder_.path() / name, static_cast<int>(size_.x),
-                                            static_cast<int>(size_.y), problem))
+        EXPECT_TRUE(desktop::SaveScreenshot(folder_.path() / name, static_cast<int>(size_.x), static_cast<int>(size_.y),
+                                            problem))
             << problem;
         window_->Swap();
         std::string error;

@@ -43,9 +43,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 const fs::path kContent = GK_SOURCE_DIR "/content";
 
 // The default skin and his face and hands, in any light of the scene.
-bool IsFlesh(Rgb c) {
-    return c.r > 90 && c.g > 0.66 * c.r && c.g < 0.9 * c.r && c.b > 0.46 * c.r && c.b < 0.76 * c.r;
-}
+bool IsFlesh(Rgb c) { return c.r > 90 && c.g > 0.66 * c.r && c.g < 0.9 * c.r && c.b > 0.46 * c.r && c.b < 0.76 * c.r; }
 bool IsChestWood(Rgb c) {
     return c.r > 35 && c.g > 0.5 * c.r && c.g < 0.7 * c.r && c.b > 0.16 * c.r && c.b < 0.4 * c.r;
 }
@@ -75,7 +73,6 @@ PngProbe Load(const fs::path& file) {
     return std::move(*shot);
 }
 
-
 // The bot rides Level1 from the menu as a new player who has answered the consent question. It
 // reaches the end target about 10 s in; the success screen comes 5 s after that.
 TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
@@ -84,13 +81,14 @@ TEST(SkaterShots, HePushesWhileRidingAndDancesBesideTheOpenChestAtTheFinish) {
     folder.Write("prefs.json", "{\"result_gdpr\": 1}");
     // Six moments 0.3 s apart span one push-and-glide cycle (1.8 s) of the ride.
     const std::vector<double> rideAt = {2.4, 2.7, 3.0, 3.3, 3.6, 3.9};
-    std::string command = "DISPLAY=" + display.name() + " " + support::BuiltProgram("gravelkid").string() + " --content " +
-                          kContent.string() + " --prefs " + (folder / "prefs.json").string() + " --autoplay";
+    std::string command = "DISPLAY=" + display.name() + " " + support::BuiltProgram("gravelkid").string() +
+                          " --content " + kContent.string() + " --prefs " + (folder / "prefs.json").string() +
+                          " --autoplay";
     for (std::size_t i = 0; i < rideAt.size(); ++i)
         command += " --screenshot " + (folder / ("ride" + std::to_string(i) + ".png")).string() + " --at " +
                    std::to_string(rideAt[i]);
-    command += " --screenshot " + (folder / "finish.png").string() + " --at 12.6 > " +
-               (folder / "log.txt").string() + " 2>&1";
+    command +=
+        " --screenshot " + (folder / "finish.png").string() + " --at 12.6 > " + (folder / "log.txt").string() + " 2>&1";
     const support::ProgramRun run = support::RunCommand(command);
     ASSERT_EQ(run.exitCode, 0) << command;
 

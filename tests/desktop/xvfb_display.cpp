@@ -72,8 +72,8 @@ XvfbDisplay::XvfbDisplay(const std::string& screen) {
     if (logFd < 0) throw std::runtime_error(std::string("cannot create the Xvfb log file: ") + std::strerror(errno));
     log_ = logTemplate;
 
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -174,8 +174,7 @@ TEST_F(AdNetworkTest, KindWithoutFillNeverLoadsAndKeepsRetrying) {
         net.SetInterstitialListener(listener);
         for (int i = 0; i < 400; ++i) fresh.Tick(kFrame);  // 100 s
         EXPECT_FALSE(net.fill(kind));
-        for (AdKind other : kAllAdKinds)
-            EXPECT_EQ(net.IsLoaded(other), other != kind) << ToString(other);
+        for (AdKind other : kAllAdKinds) EXPECT_EQ(net.IsLoaded(other), other != kind) << ToString(other);
 
         net.SetFill(kind, true);
         for (int i = 0; i < 4; ++i) fresh.Tick(kFrame);

@@ -51,8 +51,9 @@ TEST(AnalyticsPlatformCheck, CompletesAfterItsDelayOnAWorkerThreadWithTheConfigu
         engine.Tick(kFrame);  // asked for at 0.25 s: due at 1.25 s
         AnalyticsPlatform& platform = AnalyticsPlatform::For(engine);
         std::optional<Completion> seen;
-        platform.CheckAndFixDependenciesAsync(
-            [&seen](DependencyStatus status) { seen = Completion{status, std::this_thread::get_id()}; });
+        platform.CheckAndFixDependenciesAsync([&seen](DependencyStatus status) {
+            seen = Completion{status, std::this_thread::get_id()};
+        });
         EXPECT_FALSE(seen) << "asynchronous: nothing happens inside the call";
         for (int frame = 0; frame < 3; ++frame) engine.Tick(kFrame);
         EXPECT_FALSE(seen) << "at 1.0 s";
@@ -165,8 +166,8 @@ TEST(AnalyticsPlatformEvents, AnEventsFileThatCannotBeWrittenIsReportedOnceAndEv
     platform.LogEvent("UsersActivities", "b", 2);
     EXPECT_EQ(platform.events().size(), 2u);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_EQ(log.lines()[0].text, "Analytics: cannot write the events file \"" + file.string() +
-                                       "\"; events are kept in memory only");
+    EXPECT_EQ(log.lines()[0].text,
+              "Analytics: cannot write the events file \"" + file.string() + "\"; events are kept in memory only");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

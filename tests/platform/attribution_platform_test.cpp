@@ -32,12 +32,12 @@ TEST(AttributionAppSecret, ParsesFiveNumbersAndRefusesEverythingElse) {
         {"3,1234567890,987654321,55,9999999999", kSecret},
         {" 3 , 1234567890,\t987654321 ,55 , 9999999999 ", kSecret},
         {"1,0,0,0,0", AppSecret{1, 0, 0, 0, 0}},
-        {"0,1,2,3,4", std::nullopt},              // the id is at least 1
-        {"1,2,3,4", std::nullopt},                // four numbers
-        {"1,2,3,4,5,6", std::nullopt},            // six numbers
-        {"1,2,3,4,", std::nullopt},               // an empty number
+        {"0,1,2,3,4", std::nullopt},    // the id is at least 1
+        {"1,2,3,4", std::nullopt},      // four numbers
+        {"1,2,3,4,5,6", std::nullopt},  // six numbers
+        {"1,2,3,4,", std::nullopt},     // an empty number
         {"1,,3,4,5", std::nullopt},
-        {"1,2,3,4,12345678901", std::nullopt},    // eleven digits
+        {"1,2,3,4,12345678901", std::nullopt},  // eleven digits
         {"1,-2,3,4,5", std::nullopt},
         {"1,+2,3,4,5", std::nullopt},
         {"1,2x,3,4,5", std::nullopt},

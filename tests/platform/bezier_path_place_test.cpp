@@ -62,26 +62,55 @@ TEST_P(PathPlaceOf, IsTheNearestPointOfThePolyline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathPlaceOf,
-    ::testing::Values(
-        PlaceCase{"OnTheLine", Straight, [](const VertexPath&) { return Vector3{0, 0, 3.5f}; },
-                  [](const VertexPath&) { return PathPlace{3.5f, 0.0f}; }},
-        PlaceCase{"BesideTheLine", Straight, [](const VertexPath&) { return Vector3{-1.5f, 2.0f, 6.0f}; },
-                  [](const VertexPath&) { return PathPlace{6.0f, 2.5f}; }},
-        PlaceCase{"BeforeTheStart", Straight, [](const VertexPath&) { return Vector3{0, 3, -4}; },
-                  [](const VertexPath&) { return PathPlace{0.0f, 5.0f}; }},
-        PlaceCase{"AfterTheEnd", Straight, [](const VertexPath&) { return Vector3{4, 0, 13}; },
-                  [](const VertexPath&) { return PathPlace{10.0f, 5.0f}; }},
-        PlaceCase{"AtTheStartItself", Straight, [](const VertexPath&) { return Vector3{0, 0, 0}; },
-                  [](const VertexPath&) { return PathPlace{0.0f, 0.0f}; }},
-        PlaceCase{"OnAVertexOfTheBend", Bend, [](const VertexPath& p) { return p.GetPoint(2); },
-                  [](const VertexPath& p) { return PathPlace{DistanceAtVertex(p, 2), 0.0f}; }},
-        PlaceCase{"OutsideACornerOfTheBend", Bend, [](const VertexPath& p) { return OutsideCorner(p, 2, 0.5f); },
-                  [](const VertexPath& p) { return PathPlace{DistanceAtVertex(p, 2), 0.5f}; }},
-        PlaceCase{"OnTheBendHalfwayAlongASegment", Bend,
-                  [](const VertexPath& p) { return (p.GetPoint(1) + p.GetPoint(2)) * 0.5f; },
-                  [](const VertexPath& p) {
-                      return PathPlace{(DistanceAtVertex(p, 1) + DistanceAtVertex(p, 2)) * 0.5f, 0.0f};
-                  }}),
+    ::testing::Values(PlaceCase{"OnTheLine", Straight,
+                                [](const VertexPath&) {
+                                    return Vector3{0, 0, 3.5f};
+                                },
+                                [](const VertexPath&) {
+                                    return PathPlace{3.5f, 0.0f};
+                                }},
+                      PlaceCase{"BesideTheLine", Straight,
+                                [](const VertexPath&) {
+                                    return Vector3{-1.5f, 2.0f, 6.0f};
+                                },
+                                [](const VertexPath&) {
+                                    return PathPlace{6.0f, 2.5f};
+                                }},
+                      PlaceCase{"BeforeTheStart", Straight,
+                                [](const VertexPath&) {
+                                    return Vector3{0, 3, -4};
+                                },
+                                [](const VertexPath&) {
+                                    return PathPlace{0.0f, 5.0f};
+                                }},
+                      PlaceCase{"AfterTheEnd", Straight,
+                                [](const VertexPath&) {
+                                    return Vector3{4, 0, 13};
+                                },
+                                [](const VertexPath&) {
+                                    return PathPlace{10.0f, 5.0f};
+                                }},
+                      PlaceCase{"AtTheStartItself", Straight,
+                                [](const VertexPath&) {
+                                    return Vector3{0, 0, 0};
+                                },
+                                [](const VertexPath&) {
+                                    return PathPlace{0.0f, 0.0f};
+                                }},
+                      PlaceCase{"OnAVertexOfTheBend", Bend, [](const VertexPath& p) { return p.GetPoint(2); },
+                                [](const VertexPath& p) {
+                                    return PathPlace{DistanceAtVertex(p, 2), 0.0f};
+                                }},
+                      PlaceCase{"OutsideACornerOfTheBend", Bend,
+                                [](const VertexPath& p) { return OutsideCorner(p, 2, 0.5f); },
+                                [](const VertexPath& p) {
+                                    return PathPlace{DistanceAtVertex(p, 2), 0.5f};
+                                }},
+                      PlaceCase{"OnTheBendHalfwayAlongASegment", Bend,
+                                [](const VertexPath& p) { return (p.GetPoint(1) + p.GetPoint(2)) * 0.5f; },
+                                [](const VertexPath& p) {
+                                    return PathPlace{(DistanceAtVertex(p, 1) + DistanceAtVertex(p, 2)) * 0.5f, 0.0f};
+                                }}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(PathPlaceBend, HasRealCorners) {

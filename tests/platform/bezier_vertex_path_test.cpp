@@ -42,8 +42,8 @@ double AngleDegrees(Vector3 a, Vector3 b) {
 // in a tight bend the segments are so short that float positions hold their direction only
 // to a few hundredths of a degree.
 double RoundingSlackDegrees(Vector3 a, Vector3 b, Vector3 c) {
-    const double ulp = 2.0 * std::numeric_limits<float>::epsilon() *
-                       std::max({glm::length(a), glm::length(b), glm::length(c)});
+    const double ulp =
+        2.0 * std::numeric_limits<float>::epsilon() * std::max({glm::length(a), glm::length(b), glm::length(c)});
     return glm::degrees(ulp / glm::distance(a, b) + ulp / glm::distance(b, c));
 }
 
@@ -177,8 +177,7 @@ TEST(VertexPathShape, ConsecutiveSegmentsTurnByAtMostTheAngleError) {
             for (std::size_t i = 2; i < path.NumPoints(); ++i) {
                 const Vector3 before = path.GetPoint(i - 1) - path.GetPoint(i - 2);
                 const Vector3 after = path.GetPoint(i) - path.GetPoint(i - 1);
-                const double slack =
-                    RoundingSlackDegrees(path.GetPoint(i - 2), path.GetPoint(i - 1), path.GetPoint(i));
+                const double slack = RoundingSlackDegrees(path.GetPoint(i - 2), path.GetPoint(i - 1), path.GetPoint(i));
                 const double excess = AngleDegrees(before, after) - error - slack;
                 worstExcess = std::max(worstExcess, excess);
             }
@@ -283,12 +282,8 @@ TEST_F(VertexPathDistance, DistancesWrapAroundTheLengthBothWays) {
         float distance;
         float same;
     } cases[] = {
-        {length, 0},
-        {length + 7.5f, 7.5f},
-        {3 * length + 20, 20},
-        {-10, length - 10},
-        {-length, 0},
-        {-2 * length - 30, length - 30},
+        {length, 0},        {length + 7.5f, 7.5f}, {3 * length + 20, 20},
+        {-10, length - 10}, {-length, 0},          {-2 * length - 30, length - 30},
     };
     for (const auto& c : cases) {
         const float tolerance = 1e-5f * std::abs(c.distance) + 1e-4f;
@@ -364,9 +359,9 @@ TEST(VertexPathLookup, PointAtDistanceIsWhereAWalkAlongTheVerticesGets) {
 // The rotation is built from the heading and pitch directly; it must be the engine's look rotation.
 TEST(VertexPathLookup, RotationIsTheEngineLookRotationAlongThePath) {
     const Vector3 directions[] = {
-        {0, 0, 1},   {1, 0, 0},       {0, 0, -1},    {-1, 0, 0},    {1, 0, -1},        {-1, 0, -1},
-        {-1e-4f, 0, -1}, {1e-4f, 0, -1}, {0.3f, -0.5f, -0.8f}, {-0.2f, 0.9f, 0.1f}, {1e-3f, 1, 0},
-        {0, -1, 1e-3f},  {0, 1, 0},     {0, -1, 0},
+        {0, 0, 1},     {1, 0, 0},       {0, 0, -1},     {-1, 0, 0},           {1, 0, -1},
+        {-1, 0, -1},   {-1e-4f, 0, -1}, {1e-4f, 0, -1}, {0.3f, -0.5f, -0.8f}, {-0.2f, 0.9f, 0.1f},
+        {1e-3f, 1, 0}, {0, -1, 1e-3f},  {0, 1, 0},      {0, -1, 0},
     };
     for (const Vector3& direction : directions) {
         const VertexPath path = Sampled({{1, 2, 3}, Vector3(1, 2, 3) + 10.0f * direction});

@@ -50,9 +50,10 @@ TEST(MailMessageTest, ADateAndAMessageIdComeFirstWhenSet) {
     message.date = "Fri, 25 Dec 2026 16:16:29 +0000";
     message.messageId = "<1.2.3@b.test>";
     const std::string wire = message.Wire();
-    EXPECT_TRUE(wire.starts_with("Date: Fri, 25 Dec 2026 16:16:29 +0000\r\n"
-                                 "Message-ID: <1.2.3@b.test>\r\n"
-                                 "From: a@b.test\r\n"))
+    EXPECT_TRUE(
+        wire.starts_with("Date: Fri, 25 Dec 2026 16:16:29 +0000\r\n"
+                         "Message-ID: <1.2.3@b.test>\r\n"
+                         "From: a@b.test\r\n"))
         << wire;
 }
 
@@ -100,7 +101,8 @@ TEST(MailMessageTest, RefusesAddressesAndSubjectsThatCouldCarryAnotherLine) {
         {"a good message", {ok, ok, "User Feedback", "any\r\nbody\x01"}, nullptr},
         {"CR in the sender", {ok + "\rRCPT TO:<evil@x.test>", ok, "s", ""}, "the sender is not a plain mail address"},
         {"LF in the recipient", {ok, ok + "\nBcc: evil@x.test", "s", ""}, "the recipient is not a plain mail address"},
-        {"NUL in the sender", {std::string("feed\0back@x.test", 16), ok, "s", ""},
+        {"NUL in the sender",
+         {std::string("feed\0back@x.test", 16), ok, "s", ""},
          "the sender is not a plain mail address"},
         {"angle bracket in the sender", {"a@x.test> SIZE=1", ok, "s", ""}, "the sender is not a plain mail address"},
         {"space in the recipient", {ok, "evil @x.test", "s", ""}, "the recipient is not a plain mail address"},

@@ -87,7 +87,8 @@ protected:
                                                completions.push_back(e);
                                            });
         EXPECT_TRUE(testing::TickUntil(engine_, [&] { return !completions.empty(); })) << "no completion";
-        testing::TickUntil(engine_, [] { return false; }, 0.1);
+        testing::TickUntil(
+            engine_, [] { return false; }, 0.1);
         EXPECT_EQ(completions.size(), 1u);
         return completions.empty() ? SendCompleted{} : completions.front();
     }
@@ -108,8 +109,7 @@ TEST_F(SmtpClientTest, TheServerReceivesTheEnvelopeTheLoginAndTheMessageByteForB
     MailTestServer& server = StartServer(MailTestServer::Mode::StartTls, trusted_, password);
     // Lines that begin with a dot (one alone would end the data if it went out unstuffed), bare
     // LFs, a bare CR and a CRLF.
-    const MailMessage message =
-        Feedback(".starts with a dot\n.\n..two dots\nbare LF\r\nCRLF\rbare CR\n\nlast line");
+    const MailMessage message = Feedback(".starts with a dot\n.\n..two dots\nbare LF\r\nCRLF\rbare CR\n\nlast line");
     testing::StderrCapture stderrText(dir_.path() / "stderr.txt");
     const SendCompleted completed = SendAndWait(Server(password), message);
     const std::string written = stderrText.Text();
@@ -196,17 +196,16 @@ TEST_P(SmtpClientFailureTest, EndsAsAFailureWithTheReasonAndNothingOfTheLogin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mail, SmtpClientFailureTest,
-    ::testing::Values(
-        FailureCase{"ServerWithoutStartTls", MailTestServer::Mode::Plain, Cert::Trusted, Cert::Trusted, false, 20000,
-                    "Requested SSL level failed"},
-        FailureCase{"UntrustedCertificate", MailTestServer::Mode::StartTls, Cert::Stranger, Cert::Trusted, false,
-                    20000, "SSL certificate problem"},
-        FailureCase{"CertificateForAnotherHost", MailTestServer::Mode::StartTls, Cert::Elsewhere, Cert::Elsewhere,
-                    false, 20000, "matches target host name"},
-        FailureCase{"WrongPassword", MailTestServer::Mode::StartTls, Cert::Trusted, Cert::Trusted, true, 20000,
-                    "Login denied"},
-        FailureCase{"ServerThatNeverAnswers", MailTestServer::Mode::Silent, Cert::Trusted, Cert::Trusted, false, 1000,
-                    "Timeout was reached"}),
+    ::testing::Values(FailureCase{"ServerWithoutStartTls", MailTestServer::Mode::Plain, Cert::Trusted, Cert::Trusted,
+                                  false, 20000, "Requested SSL level failed"},
+                      FailureCase{"UntrustedCertificate", MailTestServer::Mode::StartTls, Cert::Stranger, Cert::Trusted,
+                                  false, 20000, "SSL certificate problem"},
+                      FailureCase{"CertificateForAnotherHost", MailTestServer::Mode::StartTls, Cert::Elsewhere,
+                                  Cert::Elsewhere, false, 20000, "matches target host name"},
+                      FailureCase{"WrongPassword", MailTestServer::Mode::StartTls, Cert::Trusted, Cert::Trusted, true,
+                                  20000, "Login denied"},
+                      FailureCase{"ServerThatNeverAnswers", MailTestServer::Mode::Silent, Cert::Trusted, Cert::Trusted,
+                                  false, 1000, "Timeout was reached"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -237,7 +236,8 @@ TEST_P(SmtpClientRefusalTest, RefusesAtOnceWithoutConnecting) {
         EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
     }
     EXPECT_EQ(SmtpClient::For(engine_).sendsInFlight(), 0u);
-    testing::TickUntil(engine_, [] { return false; }, 0.3);
+    testing::TickUntil(
+        engine_, [] { return false; }, 0.3);
     EXPECT_FALSE(completed);
     EXPECT_EQ(server.Connections(), 0u);
 }
@@ -275,7 +275,8 @@ TEST_F(SmtpClientTest, EndingTheEngineCancelsASendStillWaitingAndNoCompletionRun
     engine.emplace();
     SmtpClient::For(*engine).SendAsync(Server(password), Feedback("body"), "Request Email",
                                        [&](const SmtpClient&, const SendCompleted&) { completed = true; });
-    testing::TickUntil(*engine, [] { return false; }, 0.3);
+    testing::TickUntil(
+        *engine, [] { return false; }, 0.3);
     EXPECT_EQ(SmtpClient::For(*engine).sendsInFlight(), 1u) << "still waiting for the greeting";
 
     const auto started = std::chrono::steady_clock::now();

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/log.h"
 #include "tests/platform/mail_test_server.h"
 #include "tests/support/temp_folder.h"
 
@@ -87,8 +87,8 @@ TEST_F(SmtpSettingsTest, APortOrTimeoutThatIsNoWholeNumberInRangeWarnsAndKeepsTh
         const char* key;
         json value;
     } cases[] = {
-        {"smtpPort", 0}, {"smtpPort", 65536}, {"smtpPort", 587.5}, {"smtpPort", "587"},
-        {"timeoutMs", 0}, {"timeoutMs", -1}, {"timeoutMs", 0.5},
+        {"smtpPort", 0},  {"smtpPort", 65536}, {"smtpPort", 587.5}, {"smtpPort", "587"},
+        {"timeoutMs", 0}, {"timeoutMs", -1},   {"timeoutMs", 0.5},
     };
     for (const auto& c : cases) {
         log.Clear();

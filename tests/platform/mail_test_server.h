@@ -61,11 +61,11 @@ struct Certificate {
 inline Certificate MakeCertificate(const std::filesystem::path& dir, const std::string& stem,
                                    const std::string& altNames) {
     Certificate c{dir / (stem + ".pem"), dir / (stem + ".key")};
-    const int status = RunProgram({kOpenssl, "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", c.key.string(), "-out",
-                                   c.cert.string(), "-days", "2", "-subj", "/CN=" + stem, "-addext",
-                                   "subjectAltName=" + altNames},
-                                  dir / "openssl.log");
+    const int status =
+        RunProgram({kOpenssl, "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-keyout", c.key.string(), "-out", c.cert.string(), "-days", "2", "-subj", "/CN=" + stem, "-addext",
+                    "subjectAltName=" + altNames},
+                   dir / "openssl.log");
     EXPECT_EQ(status, 0) << "openssl could not make " << stem;
     return c;
 }
@@ -91,14 +91,14 @@ public:
         const std::string mode = options.mode == Mode::StartTls ? "starttls"
                                  : options.mode == Mode::Plain  ? "plain"
                                                                 : "silent";
-        std::vector<std::string> argv{kPython,    std::string(GK_SOURCE_DIR) + "/tests/platform/mail_test_server.py",
-                                      "--mode",   mode,
-                                      "--user",   options.user,
+        std::vector<std::string> argv{kPython,      std::string(GK_SOURCE_DIR) + "/tests/platform/mail_test_server.py",
+                                      "--mode",     mode,
+                                      "--user",     options.user,
                                       "--password", options.password,
-                                      "--out",    out_.string()};
+                                      "--out",      out_.string()};
         if (options.mode == Mode::StartTls)
-            argv.insert(argv.end(), {"--cert", options.certificate.cert.string(), "--key",
-                                     options.certificate.key.string()});
+            argv.insert(argv.end(),
+                        {"--cert", options.certificate.cert.string(), "--key", options.certificate.key.string()});
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/content/json_prefab.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/bezier/bezier_path.h"
 
@@ -37,8 +37,8 @@ json PointsJson(const std::vector<Vector3>& points) {
 class PathCreatorTest : public ::testing::Test {
 protected:
     // Builds content/Track.json, a template whose root "Track" carries `component`.
-    engine::GameObject& Load(json component, Vector3 position = Vector3(0.0f),
-                             Quaternion rotation = engine::Identity(), Vector3 scale = Vector3(1.0f)) {
+    engine::GameObject& Load(json component, Vector3 position = Vector3(0.0f), Quaternion rotation = engine::Identity(),
+                             Vector3 scale = Vector3(1.0f)) {
         component["type"] = "PathCreator";
         const json document = {{"name", "Track"}, {"scale", {scale.x, scale.y, scale.z}}, {"components", {component}}};
         auto prefab = std::make_shared<engine::JsonPrefab>("Track", engine::JsonPrefab::Kind::Template);
@@ -100,14 +100,13 @@ TEST_P(PathCreatorSampling, BuildsTheLibraryPathThroughThePointsInWorldSpace) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, PathCreatorSampling,
-                         ::testing::Values(SamplingCase{"GameDefaults", json::object(), 0.1f, 0.0f},
-                                           SamplingCase{"CoarseAngle", {{"maxAngleError", 5.0}}, 5.0f, 0.0f},
-                                           SamplingCase{"SpacedVertices",
-                                                        {{"maxAngleError", 0.5}, {"minVertexDistance", 0.75}},
-                                                        0.5f,
-                                                        0.75f}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Content, PathCreatorSampling,
+    ::testing::Values(SamplingCase{"GameDefaults", json::object(), 0.1f, 0.0f},
+                      SamplingCase{"CoarseAngle", {{"maxAngleError", 5.0}}, 5.0f, 0.0f},
+                      SamplingCase{
+                          "SpacedVertices", {{"maxAngleError", 0.5}, {"minVertexDistance", 0.75}}, 0.5f, 0.75f}),
+    [](const auto& info) { return info.param.name; });
 
 struct BrokenCase {
     std::string name;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/content/json_prefab.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_filter.h"
 #include "platform/bezier/path_creator.h"
@@ -45,9 +45,9 @@ json PointsJson(const std::vector<Vector3>& points) {
 // A road object "Road" with its own PathCreator through `points`, a MeshFilter and the builder.
 json RoadDocument(const std::vector<Vector3>& points, json road = json::object()) {
     road["type"] = "RoadMeshCreator";
-    return {{"name", "Road"},
-            {"components",
-             {{{"type", "PathCreator"}, {"points", PointsJson(points)}}, {{"type", "MeshFilter"}}, road}}};
+    return {
+        {"name", "Road"},
+        {"components", {{{"type", "PathCreator"}, {"points", PointsJson(points)}}, {{"type", "MeshFilter"}}, road}}};
 }
 
 // The four blocks of pairs, as the builder lays them out.
@@ -188,13 +188,12 @@ TEST_P(RoadMeshStraight, PairsSpanTheWidthAcrossThePathAndTheThicknessBelowIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, RoadMeshStraight,
-    ::testing::Values(StraightCase{"Defaults", {0, 0, 0}, {0, 0, 6}, 0.4f, 0.15f, true},
-                      StraightCase{"WideAndSlanted", {1, 0, 2}, {4, 0, 6}, 1.5f, 0.3f, true},
-                      StraightCase{"Downhill", {0, 3, 0}, {-4, 0, 0}, 0.8f, 0.2f, false},
-                      StraightCase{"StraightUp", {2, 0, 2}, {2, 5, 2}, 0.4f, 0.15f, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Widths, RoadMeshStraight,
+                         ::testing::Values(StraightCase{"Defaults", {0, 0, 0}, {0, 0, 6}, 0.4f, 0.15f, true},
+                                           StraightCase{"WideAndSlanted", {1, 0, 2}, {4, 0, 6}, 1.5f, 0.3f, true},
+                                           StraightCase{"Downhill", {0, 3, 0}, {-4, 0, 0}, 0.8f, 0.2f, false},
+                                           StraightCase{"StraightUp", {2, 0, 2}, {2, 5, 2}, 0.4f, 0.15f, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadMeshCreatorTest, ContentDefaultsAreTheGamesRoad) {
     const RoadMeshCreator& road = Road(Load(RoadDocument({{0, 0, 0}, {0, 0, 6}})));
@@ -306,10 +305,10 @@ TEST_F(RoadMeshCreatorTest, FollowsAPathCreatorOnAnotherObjectFromItsOwnPlace) {
 }
 
 TEST_F(RoadMeshCreatorTest, ListedBeforeItsPathCreatorStillBuildsAtCreation) {
-    const json document = {{"name", "Road"},
-                           {"components",
-                            {{{"type", "RoadMeshCreator"}},
-                             {{"type", "PathCreator"}, {"points", PointsJson({{0, 0, 0}, {0, 0, 3}})}}}}};
+    const json document = {
+        {"name", "Road"},
+        {"components",
+         {{{"type", "RoadMeshCreator"}}, {{"type", "PathCreator"}, {"points", PointsJson({{0, 0, 0}, {0, 0, 3}})}}}}};
     const RoadMeshCreator& road = Road(Load(document));
     ASSERT_NE(road.mesh(), nullptr);
     EXPECT_EQ(road.mesh()->vertices.size(), 16u);
@@ -359,16 +358,15 @@ TEST_P(RoadMeshWithoutRoad, KeepsAnEmptyMeshAndLogsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, RoadMeshWithoutRoad,
-    ::testing::Values(
-        NoRoadCase{"NoPathCreator",
-                   {{"name", "Road"}, {"components", {{{"type", "RoadMeshCreator"}}}}},
-                   "RoadMeshCreator on \"Road\": no PathCreator to build the road along"},
-        NoRoadCase{"OnePoint", RoadDocument({{0, 0, 0}}),
-                   "RoadMeshCreator on \"Road\": PathCreator on \"Road\" gives no path"},
-        NoRoadCase{"ZeroWidth", RoadDocument({{0, 0, 0}, {0, 0, 3}}, {{"roadWidth", 0}}),
-                   "RoadMeshCreator on \"Road\": roadWidth must be above 0, got 0"},
-        NoRoadCase{"NegativeThickness", RoadDocument({{0, 0, 0}, {0, 0, 3}}, {{"thickness", -0.5}}),
-                   "RoadMeshCreator on \"Road\": thickness must be above 0, got -0.5"}),
+    ::testing::Values(NoRoadCase{"NoPathCreator",
+                                 {{"name", "Road"}, {"components", {{{"type", "RoadMeshCreator"}}}}},
+                                 "RoadMeshCreator on \"Road\": no PathCreator to build the road along"},
+                      NoRoadCase{"OnePoint", RoadDocument({{0, 0, 0}}),
+                                 "RoadMeshCreator on \"Road\": PathCreator on \"Road\" gives no path"},
+                      NoRoadCase{"ZeroWidth", RoadDocument({{0, 0, 0}, {0, 0, 3}}, {{"roadWidth", 0}}),
+                                 "RoadMeshCreator on \"Road\": roadWidth must be above 0, got 0"},
+                      NoRoadCase{"NegativeThickness", RoadDocument({{0, 0, 0}, {0, 0, 3}}, {{"thickness", -0.5}}),
+                                 "RoadMeshCreator on \"Road\": thickness must be above 0, got -0.5"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadMeshCreatorTest, LosingThePathEmptiesTheMeshAndFindingItAgainBuildsIt) {

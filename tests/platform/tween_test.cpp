@@ -158,16 +158,15 @@ TEST_P(LoopTest, RunsEveryLegThenCompletesOnceOnTheLastFrame) {
     EXPECT_EQ(panel.transform().localScale(), Vector3(c.finalValue));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, LoopTest,
-    ::testing::Values(
-        // The dance offer's button pulse: out, back, out, back, 3 s, ending at its start scale.
-        LoopCase{"FourYoyoLegsEndAtTheStart", 4, LoopType::Yoyo, 0.75f, 1.0f, 1.1f, 1.0f, 180},
-        LoopCase{"ThreeYoyoLegsEndAtTheTarget", 3, LoopType::Yoyo, 0.3f, 0.0f, 1.0f, 1.0f, 54},
-        LoopCase{"RestartLegsAllEndAtTheTarget", 2, LoopType::Restart, 0.5f, 0.0f, 1.0f, 1.0f, 60},
-        LoopCase{"NoLoopsIsOneLeg", 0, LoopType::Yoyo, 0.5f, 1.0f, 2.0f, 2.0f, 30},
-        LoopCase{"OneLoopIsOneLeg", 1, LoopType::Yoyo, 0.5f, 1.0f, 2.0f, 2.0f, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, LoopTest,
+                         ::testing::Values(
+                             // The dance offer's button pulse: out, back, out, back, 3 s, ending at its start scale.
+                             LoopCase{"FourYoyoLegsEndAtTheStart", 4, LoopType::Yoyo, 0.75f, 1.0f, 1.1f, 1.0f, 180},
+                             LoopCase{"ThreeYoyoLegsEndAtTheTarget", 3, LoopType::Yoyo, 0.3f, 0.0f, 1.0f, 1.0f, 54},
+                             LoopCase{"RestartLegsAllEndAtTheTarget", 2, LoopType::Restart, 0.5f, 0.0f, 1.0f, 1.0f, 60},
+                             LoopCase{"NoLoopsIsOneLeg", 0, LoopType::Yoyo, 0.5f, 1.0f, 2.0f, 2.0f, 30},
+                             LoopCase{"OneLoopIsOneLeg", 1, LoopType::Yoyo, 0.5f, 1.0f, 2.0f, 2.0f, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, YoyoLegBackPlaysTheEasingInReverse) {
     ScaleTo(engine, panel.transform(), 2.0f, 1.0f).SetLoops(2, LoopType::Yoyo);
@@ -179,9 +178,10 @@ TEST_F(TweenTest, YoyoLegBackPlaysTheEasingInReverse) {
 TEST_F(TweenTest, EndlessPulseIsStillRunningAfterAHundredSeconds) {
     // The store's watch button: 1.2 over 1.5 s, back and forth for ever.
     int completions = 0;
-    Tween pulse = ScaleTo(engine, panel.transform(), 1.2f, 1.5f)
-                      .SetLoops(kInfiniteLoops, LoopType::Yoyo)
-                      .OnComplete([&] { ++completions; });
+    Tween pulse =
+        ScaleTo(engine, panel.transform(), 1.2f, 1.5f).SetLoops(kInfiniteLoops, LoopType::Yoyo).OnComplete([&] {
+            ++completions;
+        });
     float lowest = Scale();
     float highest = Scale();
     for (int frame = 0; frame < 6000; ++frame) {
@@ -220,9 +220,9 @@ TEST_F(TweenTest, ZeroDurationLandsOnItsFinalValueInTheFirstFrame) {
         SCOPED_TRACE("loops " + std::to_string(c.loops));
         panel.transform().SetLocalScale(Vector3(1.0f));
         int completions = 0;
-        ScaleTo(engine, panel.transform(), 3.0f, 0.0f)
-            .SetLoops(c.loops, LoopType::Yoyo)
-            .OnComplete([&] { ++completions; });
+        ScaleTo(engine, panel.transform(), 3.0f, 0.0f).SetLoops(c.loops, LoopType::Yoyo).OnComplete([&] {
+            ++completions;
+        });
         Frames(1);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(panel.transform().localScale(), Vector3(c.finalScale));
@@ -231,9 +231,9 @@ TEST_F(TweenTest, ZeroDurationLandsOnItsFinalValueInTheFirstFrame) {
 
     // Endless still means no completion: it holds its target.
     int completions = 0;
-    ScaleTo(engine, panel.transform(), 3.0f, 0.0f)
-        .SetLoops(kInfiniteLoops, LoopType::Yoyo)
-        .OnComplete([&] { ++completions; });
+    ScaleTo(engine, panel.transform(), 3.0f, 0.0f).SetLoops(kInfiniteLoops, LoopType::Yoyo).OnComplete([&] {
+        ++completions;
+    });
     panel.transform().SetLocalScale(Vector3(1.0f));
     Frames(3);
     EXPECT_EQ(completions, 0);

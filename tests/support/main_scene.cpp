@@ -21,14 +21,13 @@ json MainScene(const MainSceneParts& parts) {
                           {"colorConfigurator", "Config/Colors"},
                           {"wayMaterials", {"Materials/WayAround", "Materials/WayMiddle"}}}}}});
     if (parts.uiController) objects.push_back({{"name", "UIController"}, {"components", {{{"type", "UIController"}}}}});
-    objects.push_back(
-        {{"name", "Canvas"},
-         {"children",
-          {{{"name", "MainPanel"},
-            {"components",
-             {{{"type", "Animator"},
-               {"states", {"Shown", "Away"}},
-               {"transitions", {{{"from", "Shown"}, {"to", "Away"}, {"trigger", "isRun"}}}}}}}}}}});
+    objects.push_back({{"name", "Canvas"},
+                       {"children",
+                        {{{"name", "MainPanel"},
+                          {"components",
+                           {{{"type", "Animator"},
+                             {"states", {"Shown", "Away"}},
+                             {"transitions", {{{"from", "Shown"}, {"to", "Away"}, {"trigger", "isRun"}}}}}}}}}}});
     return Scene(std::move(objects));
 }
 

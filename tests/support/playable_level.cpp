@@ -35,8 +35,8 @@ json Animator(const std::string& name, bool active = true) {
 json Ragdoll(const std::string& name) {
     json bones = json::array();
     for (int i = 0; i < kRagdollBones; ++i)
-        bones.push_back({{"name", "Bone" + std::to_string(i)},
-                         {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}});
+        bones.push_back(
+            {{"name", "Bone" + std::to_string(i)}, {"components", {{{"type", "Rigidbody"}, {"useGravity", false}}}}});
     return {{"name", name}, {"active", false}, {"children", bones}};
 }
 
@@ -54,19 +54,20 @@ json Player() {
                   {"children", json::array({{{"name", "Trail"}, {"components", {{{"type", "TrailRenderer"}}}}}})}};
     json animated = Animator("Animated");
     animated["children"] = json::array({board});
-    return {{"name", "Player"},
-            {"components",
-             {{{"type", "PlayerController"},
-               {"dollRB", BonePaths("Ragdoll")},
-               {"dollRB2", BonePaths("Ragdoll2")},
-               {"characterAC", "Animated"},
-               {"animatedBody", "Animated"},
-               {"ragdollBody", "Ragdoll"},
-               {"ragdollBody2", "Ragdoll2"},
-               {"dancerBody", "Dancer"},
-               {"danceBody2", "Dancer2"}}}},
-            {"children", {animated, Ragdoll("Ragdoll"), Ragdoll("Ragdoll2"), Animator("Dancer", false),
-                          Animator("Dancer2", false)}}};
+    return {
+        {"name", "Player"},
+        {"components",
+         {{{"type", "PlayerController"},
+           {"dollRB", BonePaths("Ragdoll")},
+           {"dollRB2", BonePaths("Ragdoll2")},
+           {"characterAC", "Animated"},
+           {"animatedBody", "Animated"},
+           {"ragdollBody", "Ragdoll"},
+           {"ragdollBody2", "Ragdoll2"},
+           {"dancerBody", "Dancer"},
+           {"danceBody2", "Dancer2"}}}},
+        {"children",
+         {animated, Ragdoll("Ragdoll"), Ragdoll("Ragdoll2"), Animator("Dancer", false), Animator("Dancer2", false)}}};
 }
 
 json Chest() {
@@ -103,9 +104,8 @@ void WritePlayableLevel(const TempContent& content, const std::string& name, con
     for (const RoadPiece& road : layout.roads) {
         const std::string mesh = "Meshes/Levels/" + name + "/" + road.name;
         content.Write(mesh, RoadMesh(road.vertices));
-        children.push_back(
-            {{"name", road.name},
-             {"components", {{{"type", "MeshFilter"}, {"sharedMesh", mesh}}, {{"type", "WayObject"}}}}});
+        children.push_back({{"name", road.name},
+                            {"components", {{{"type", "MeshFilter"}, {"sharedMesh", mesh}}, {{"type", "WayObject"}}}}});
     }
     // After the pieces: a PathGetter of the template's own finds them built.
     children.push_back(start);

@@ -22,8 +22,8 @@ struct RoadPiece {
 // The vertex pairs of a straight road whose `centrePoints` centre points (at least two) run
 // evenly from `from` to `to`. As in real road meshes, two pairs before the first and one after
 // the last give no centre point, so the mesh has 2 * (centrePoints + 3) vertices.
-[[nodiscard]] std::vector<engine::Vector3> StraightRoad(engine::Vector3 from, engine::Vector3 to,
-                                                        int centrePoints = 6, float halfWidth = 1.0f);
+[[nodiscard]] std::vector<engine::Vector3> StraightRoad(engine::Vector3 from, engine::Vector3 to, int centrePoints = 6,
+                                                        float halfWidth = 1.0f);
 
 struct Placement {
     engine::Vector3 position{0.0f};

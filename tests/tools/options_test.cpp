@@ -61,21 +61,20 @@ TEST(LevelGenOptions, DefaultsAreTheShippedSeedAndLevelCounts) {
 }
 
 TEST(LevelGenOptions, GoodAndBadArgumentLists) {
-    ExpectGood<level_gen::Options>(
-        {{{}, [](level_gen::Options&) {}},
-         {{"--seed", "18446744073709551615", "--content", "/tmp/out"},
-          [](level_gen::Options& o) {
-              o.seed = 18446744073709551615u;
-              o.content = "/tmp/out";
-          }},
-         {{"--levels", "1", "--bonus", "0", "--quiet"},
-          [](level_gen::Options& o) {
-              o.levels = 1;
-              o.bonusLevels = 0;
-              o.quiet = true;
-          }},
-         {{"--help", "--levels", "0"}, [](level_gen::Options& o) { o.help = true; }}},
-        level_gen::ParseOptions);
+    ExpectGood<level_gen::Options>({{{}, [](level_gen::Options&) {}},
+                                    {{"--seed", "18446744073709551615", "--content", "/tmp/out"},
+                                     [](level_gen::Options& o) {
+                                         o.seed = 18446744073709551615u;
+                                         o.content = "/tmp/out";
+                                     }},
+                                    {{"--levels", "1", "--bonus", "0", "--quiet"},
+                                     [](level_gen::Options& o) {
+                                         o.levels = 1;
+                                         o.bonusLevels = 0;
+                                         o.quiet = true;
+                                     }},
+                                    {{"--help", "--levels", "0"}, [](level_gen::Options& o) { o.help = true; }}},
+                                   level_gen::ParseOptions);
     ExpectBad({{{"--levels", "0"}, "--levels: \"0\" is not a level count of 1 or more"},
                {{"--bonus", "-1"}, "--bonus: \"-1\" is not a level count of 0 or more"},
                {{"--seed", "x"}, "--seed: \"x\" is not a whole number"},
@@ -89,18 +88,16 @@ TEST(LevelGenOptions, GoodAndBadArgumentLists) {
 namespace validate = tools::validate;
 
 TEST(ValidateContentOptions, GoodAndBadArgumentLists) {
-    ExpectGood<validate::Options>(
-        {{{}, [](validate::Options&) {}},
-         {{"Level7", "--content", "/tmp/c", "Bonus2", "--obstacles"},
-          [](validate::Options& o) {
-              o.levels = {"Level7", "Bonus2"};
-              o.content = "/tmp/c";
-              o.listObstacles = true;
-          }},
-         {{"-h"}, [](validate::Options& o) { o.help = true; }}},
-        validate::ParseOptions);
-    ExpectBad({{{"--content"}, "--content needs a value"},
-               {{"Level1", "--all"}, "unknown option \"--all\""}},
+    ExpectGood<validate::Options>({{{}, [](validate::Options&) {}},
+                                   {{"Level7", "--content", "/tmp/c", "Bonus2", "--obstacles"},
+                                    [](validate::Options& o) {
+                                        o.levels = {"Level7", "Bonus2"};
+                                        o.content = "/tmp/c";
+                                        o.listObstacles = true;
+                                    }},
+                                   {{"-h"}, [](validate::Options& o) { o.help = true; }}},
+                                  validate::ParseOptions);
+    ExpectBad({{{"--content"}, "--content needs a value"}, {{"Level1", "--all"}, "unknown option \"--all\""}},
               validate::ParseOptions);
 }
 

@@ -20,7 +20,9 @@ constexpr double kCurveRamp = 6.0;  // curvature fades in and out over this leng
 constexpr double kMaxSlope = 0.16;
 constexpr double kHillMargin = 4.0;
 
-[[nodiscard]] double BumpShape(double u) { return std::abs(u) >= 1.0 ? 0.0 : 0.5 * (1.0 + std::cos(std::numbers::pi * u)); }
+[[nodiscard]] double BumpShape(double u) {
+    return std::abs(u) >= 1.0 ? 0.0 : 0.5 * (1.0 + std::cos(std::numbers::pi * u));
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ CentreLine CentreLine::Generate(const LevelPlan& plan, Random& random) {
     const double hillsEnd = plan.length - kEndStraight;
     for (int i = 0; i < plan.hillCount; ++i) {
         const double height = random.Sign() * random.Range(std::min(0.4, plan.hillHeight), plan.hillHeight);
-        const double halfWidth = std::max(std::abs(height) * std::numbers::pi / (2.0 * kMaxSlope), random.Range(10.0, 22.0));
+        const double halfWidth =
+            std::max(std::abs(height) * std::numbers::pi / (2.0 * kMaxSlope), random.Range(10.0, 22.0));
         const double gap = random.Range(0.0, 20.0);
         if (hillStart + gap + 2.0 * halfWidth > hillsEnd) break;
         line.hills_.push_back({hillStart + gap + halfWidth, halfWidth, height});

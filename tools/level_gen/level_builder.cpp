@@ -123,7 +123,8 @@ Json Confetti(const std::string& side, double x) {
 Json ConfettiGate(const CentreLine& line, double s) {
     Json gate = Placed("ConfettiGate", line, s);
     Json controller = Component("ConfettiController");
-    controller["confettiObjects"] = Json::array({"Props/ConfettiGate/ConfettiLeft", "Props/ConfettiGate/ConfettiRight"});
+    controller["confettiObjects"] =
+        Json::array({"Props/ConfettiGate/ConfettiLeft", "Props/ConfettiGate/ConfettiRight"});
     AddComponent(gate, std::move(controller));
     AddComponent(gate, TriggerAcross(2.0 * kHalfWidth, 0.5, 3.0));
     AddChild(gate, Confetti("Left", -(kHalfWidth + 0.3)));
@@ -135,11 +136,13 @@ Json FinishLine(const CentreLine& line, double s) {
     Json finish = Placed("FinishLine", line, s);
     finish["tag"] = "FinishLine";
     AddComponent(finish, TriggerAcross(2.0 * kHalfWidth + 1.0, 0.4, 3.0));
-    AddChild(finish, Visual("Line", "Builtin/Cube", {0.0, 0.012, 0.0}, {2.0 * kHalfWidth, 0.02, 0.6}, "Materials/Props/Finish"));
+    AddChild(finish, Visual("Line", "Builtin/Cube", {0.0, 0.012, 0.0}, {2.0 * kHalfWidth, 0.02, 0.6},
+                            "Materials/Props/Finish"));
     for (double side : {-1.0, 1.0})
         AddChild(finish, Visual(side < 0 ? "PostL" : "PostR", "Builtin/Cube", {side * (kHalfWidth + 0.3), 1.4, 0.0},
                                 {0.25, 2.8, 0.25}, "Materials/Obstacles/Metal"));
-    AddChild(finish, Visual("Banner", "Builtin/Cube", {0.0, 2.9, 0.0}, {2.0 * kHalfWidth + 0.85, 0.5, 0.1}, "Materials/Props/Finish"));
+    AddChild(finish, Visual("Banner", "Builtin/Cube", {0.0, 2.9, 0.0}, {2.0 * kHalfWidth + 0.85, 0.5, 0.1},
+                            "Materials/Props/Finish"));
     return finish;
 }
 
@@ -148,7 +151,8 @@ Json ChestPoint(const CentreLine& line, double target) {
     const double heading = line.HeadingAt(s);
     const glm::dvec3 left{-std::cos(heading), 0.0, std::sin(heading)};
     const Site site = SiteAt(line, s);
-    return Object("ChestPoint", site.position + left * kChestAside, {0.0, std::fmod(site.yaw + kChestTurn, 360.0), 0.0});
+    return Object("ChestPoint", site.position + left * kChestAside,
+                  {0.0, std::fmod(site.yaw + kChestTurn, 360.0), 0.0});
 }
 
 Json TargetFinish(const CentreLine& line, double s) {
@@ -179,7 +183,8 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
     pieceRandom.Shuffle(pieces);
     const std::vector<platform::bezier::ChainLink> chain = ChainLikeTheGame(pieces, line, line.At(0.0));
     for (std::size_t i = 0; i < chain.size(); ++i)
-        if (pieces[chain[i].piece].order != static_cast<int>(i) || chain[i].reversed != pieces[chain[i].piece].backwards)
+        if (pieces[chain[i].piece].order != static_cast<int>(i) ||
+            chain[i].reversed != pieces[chain[i].piece].backwards)
             throw std::runtime_error(plan.name + ": the road's pieces would be chained out of order at piece " +
                                      std::to_string(i));
     Json road = Object("Road");
@@ -208,7 +213,8 @@ BuiltLevel BuildLevel(const LevelPlan& plan, uint64_t seed) {
         built.obstacles.push_back(kind);
         previous = kind;
         const std::string name = std::string(Name(kind)) + std::to_string(i + 1);
-        AddChild(obstacles, BuildObstacle(kind, name, "Obstacles/" + name, SiteAt(line, s), plan.difficulty, obstacleRandom));
+        AddChild(obstacles,
+                 BuildObstacle(kind, name, "Obstacles/" + name, SiteAt(line, s), plan.difficulty, obstacleRandom));
         obstacleAt.push_back(s);
     }
 

@@ -14,12 +14,15 @@ struct KindIntroduction {
 
 // Each kind is met first at its level; a few levels after that it is drawn more often.
 constexpr KindIntroduction kIntroductions[] = {
-    {ObstacleKind::SingleCube, 1},       {ObstacleKind::ScalingBarrier, 1}, {ObstacleKind::Hammer, 3},
-    {ObstacleKind::MultiCube, 5},        {ObstacleKind::RollerBall, 8},     {ObstacleKind::Axe, 10},
-    {ObstacleKind::Bracket, 13},         {ObstacleKind::Sausage, 16},       {ObstacleKind::Cylinders, 19},
-    {ObstacleKind::GiletteSimple, 22},   {ObstacleKind::Slap, 26},          {ObstacleKind::CircleAsC, 30},
-    {ObstacleKind::WashKiller, 34},      {ObstacleKind::GiletterSpinner, 38}, {ObstacleKind::AxesPlatform, 43},
-    {ObstacleKind::GiletteTriple, 48},   {ObstacleKind::RollerGilette, 53}, {ObstacleKind::GiletteAsS, 58},
+    {ObstacleKind::SingleCube, 1},     {ObstacleKind::ScalingBarrier, 1},
+    {ObstacleKind::Hammer, 3},         {ObstacleKind::MultiCube, 5},
+    {ObstacleKind::RollerBall, 8},     {ObstacleKind::Axe, 10},
+    {ObstacleKind::Bracket, 13},       {ObstacleKind::Sausage, 16},
+    {ObstacleKind::Cylinders, 19},     {ObstacleKind::GiletteSimple, 22},
+    {ObstacleKind::Slap, 26},          {ObstacleKind::CircleAsC, 30},
+    {ObstacleKind::WashKiller, 34},    {ObstacleKind::GiletterSpinner, 38},
+    {ObstacleKind::AxesPlatform, 43},  {ObstacleKind::GiletteTriple, 48},
+    {ObstacleKind::RollerGilette, 53}, {ObstacleKind::GiletteAsS, 58},
 };
 constexpr int kNewKindLevels = 8;
 

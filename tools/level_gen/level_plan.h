@@ -38,17 +38,17 @@ struct LevelPlan {
     bool bonus = false;
     double difficulty = 0.0;  // 0 for the first level, 1 for the last
 
-    double length = 0.0;      // of the centre line
-    double minRadius = 0.0;   // of the tightest curve
-    double maxTurn = 0.0;     // degrees, of one curve
+    double length = 0.0;       // of the centre line
+    double minRadius = 0.0;    // of the tightest curve
+    double maxTurn = 0.0;      // degrees, of one curve
     double straightMin = 0.0;  // lengths of the straights between curves
     double straightMax = 0.0;
     double hillHeight = 0.0;  // the highest hill or deepest dip
     int hillCount = 0;
 
     int obstacleCount = 0;
-    double obstacleGap = 0.0;  // the least distance between two obstacles along the road
-    std::vector<ObstacleKind> kinds;       // the kinds this level may use
+    double obstacleGap = 0.0;               // the least distance between two obstacles along the road
+    std::vector<ObstacleKind> kinds;        // the kinds this level may use
     std::vector<ObstacleKind> newestKinds;  // met for the first time lately: drawn more often
 
     bool startNameWithBlank = false;  // "StartPoint " instead of "StartPoint"

@@ -39,7 +39,8 @@ void Write(const Options& options, const LevelPlan& plan) {
     if (options.quiet) return;
     std::printf("%-9s %6.1f long, %2d pieces (%d backwards), %2d pieces of scenery, %2zu obstacles", plan.name.c_str(),
                 built.trackLength, built.pieces, built.backwardPieces, built.scenery, built.obstacles.size());
-    for (std::size_t i = 0; i < built.obstacles.size(); ++i) std::printf("%s%s", i ? ", " : ": ", Name(built.obstacles[i]));
+    for (std::size_t i = 0; i < built.obstacles.size(); ++i)
+        std::printf("%s%s", i ? ", " : ": ", Name(built.obstacles[i]));
     std::printf("\n");
 }
 

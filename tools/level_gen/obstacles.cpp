@@ -108,8 +108,8 @@ Json RollerBall(const std::string& name, double t, Random& random) {
 Json Sausage(const std::string& name, double t, Random& random) {
     const double travel = kHalfWidth + 0.4 + SlideClearance(t, random);
     Json rail = Rail(name, 0.45);
-    Json sausage = Part("Sausage", "Builtin/Sphere", {0.0, 0.0, random.Range(-travel, travel)}, {2.4, 0.8, 0.8},
-                        kRubber, false);
+    Json sausage =
+        Part("Sausage", "Builtin/Sphere", {0.0, 0.0, random.Range(-travel, travel)}, {2.4, 0.8, 0.8}, kRubber, false);
     sausage["tag"] = kObstacleTag;
     Json box = Trigger("BoxCollider");
     box["size"] = Vec(glm::dvec3{0.85});
@@ -202,8 +202,8 @@ void Sweeper(Json& root, ObstacleKind kind, double t, Random& random) {
     const bool twoEnded = kind == ObstacleKind::GiletterSpinner || kind == ObstacleKind::GiletteAsS;
     // Both ends of a two-ended arm cross the road, each once a turn.
     const double speed = (kind == ObstacleKind::GiletteAsS ? Mix(30.0, 48.0, t)
-                          : twoEnded                        ? Mix(35.0, 58.0, t)
-                                                            : Mix(55.0, 120.0, t)) *
+                          : twoEnded                       ? Mix(35.0, 58.0, t)
+                                                           : Mix(55.0, 120.0, t)) *
                          random.Range(0.9, 1.1);
     Json pivot = Object("Pivot", {side * post, 0.0, 0.0}, {0.0, random.Range(0.0, 360.0), 0.0});
     AddComponent(pivot, Spinner({0.0, 1.0, 0.0}, speed));
@@ -279,8 +279,9 @@ void Windmill(Json& root, ObstacleKind kind, double t, Random& random) {
         }
         AddChild(root, std::move(hub));
         for (double side : {-1.0, 1.0})
-            AddChild(root, Cube((side < 0 ? "PostL" : "PostR") + n, {side * (kHalfWidth + 0.35), (kAxle + 0.3) / 2.0, along},
-                                {0.3, kAxle + 0.3, 0.3}, kMetal, false));
+            AddChild(root,
+                     Cube((side < 0 ? "PostL" : "PostR") + n, {side * (kHalfWidth + 0.35), (kAxle + 0.3) / 2.0, along},
+                          {0.3, kAxle + 0.3, 0.3}, kMetal, false));
         AddChild(root, Cube("Beam" + n, {0.0, kAxle + 0.3, along}, {2.0 * kHalfWidth + 1.0, 0.3, 0.3}, kMetal, false));
     }
 }

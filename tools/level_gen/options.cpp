@@ -11,10 +11,12 @@ constexpr const char* kAbout =
 void Declare(app::CommandLine& line, Options& o) {
     line.Number("--seed", o.seed, "a whole number", "N", "the generator's seed (default: the shipped content's)");
     line.Path("--content", o.content, "DIR", "the content folder to write into (default: the repository's)");
-    line.Number("--levels", o.levels, [](int n) { return n >= 1; }, "a level count of 1 or more", "N",
-                "how many levels (default 120)");
-    line.Number("--bonus", o.bonusLevels, [](int n) { return n >= 0; }, "a level count of 0 or more", "M",
-                "how many bonus levels (default 5)");
+    line.Number(
+        "--levels", o.levels, [](int n) { return n >= 1; }, "a level count of 1 or more", "N",
+        "how many levels (default 120)");
+    line.Number(
+        "--bonus", o.bonusLevels, [](int n) { return n >= 0; }, "a level count of 0 or more", "M",
+        "how many bonus levels (default 5)");
     line.Flag("--quiet", o.quiet, "no line per level");
 }
 

@@ -124,7 +124,8 @@ std::vector<RoadPiece> CutRoad(const CentreLine& line, Random& random) {
         first += count;
     }
     // Both ways must occur on every track, or the assembly's reversal goes untried.
-    if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [&](const RoadPiece& p) { return p.backwards == pieces[0].backwards; }))
+    if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(),
+                                          [&](const RoadPiece& p) { return p.backwards == pieces[0].backwards; }))
         pieces[pieces.size() / 2].backwards = !pieces[pieces.size() / 2].backwards;
     // Two tips meeting at one seam would leave a hole at the road's edges between them.
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
@@ -149,7 +150,8 @@ std::vector<platform::bezier::ChainLink> ChainLikeTheGame(const std::vector<Road
     for (const RoadPiece& p : pieces) {
         const glm::dvec3 a = line.At(p.from);
         const glm::dvec3 b = line.At(p.to);
-        ends.push_back(p.backwards ? platform::bezier::PieceEnds<glm::dvec3>{b, a} : platform::bezier::PieceEnds<glm::dvec3>{a, b});
+        ends.push_back(p.backwards ? platform::bezier::PieceEnds<glm::dvec3>{b, a}
+                                   : platform::bezier::PieceEnds<glm::dvec3>{a, b});
     }
     return platform::bezier::ChainPieces(ends, start);
 }

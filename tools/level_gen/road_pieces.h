@@ -29,9 +29,9 @@ struct MeshData {
 [[nodiscard]] Json ToJson(const MeshData& mesh);
 
 struct RoadPiece {
-    int order = 0;       // place along the track, from the start
-    double from = 0.0;   // distance of its first centre point along the road
-    double to = 0.0;     // and of its last
+    int order = 0;      // place along the track, from the start
+    double from = 0.0;  // distance of its first centre point along the road
+    double to = 0.0;    // and of its last
     bool backwards = false;
     bool loneTip = false;
     glm::dvec3 position{0.0};

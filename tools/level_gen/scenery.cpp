@@ -141,8 +141,9 @@ Json PlaceScenery(const LevelPlan& plan, const CentreLine& line, const WorldPlan
             const scenery::KindInfo& info = scenery::Info(kind);
             const double scale = kind == Kind::Pond ? random.Range(0.7, 1.3) : random.Range(0.85, 1.15);
             const double radius = info.radius * scale;
-            const double out = kRoadHalfWidth + kKerbWidth + BankSpread(line, world, std::clamp(s, world.roadFrom, world.roadTo)) +
-                               kSceneryMargin + radius + SetBack(kind, random);
+            const double out = kRoadHalfWidth + kKerbWidth +
+                               BankSpread(line, world, std::clamp(s, world.roadFrom, world.roadTo)) + kSceneryMargin +
+                               radius + SetBack(kind, random);
             Piece piece{kind, line.At(s) + line.Right(s) * side * out, radius, info.height * scale};
             piece.at.y = world.groundY;
             // Fences run along the road, houses face it, the rest turn as they please.
@@ -152,8 +153,8 @@ Json PlaceScenery(const LevelPlan& plan, const CentreLine& line, const WorldPlan
                 yaw = DegreesOf(-line.Right(s) * side);
             if (!placer.Fits(piece)) continue;
             placer.Add(piece);
-            AddChild(scenery, PieceObject(piece, std::string(info.name) + std::to_string(++count), std::fmod(yaw, 360.0),
-                                          scale, material));
+            AddChild(scenery, PieceObject(piece, std::string(info.name) + std::to_string(++count),
+                                          std::fmod(yaw, 360.0), scale, material));
         }
     return scenery;
 }

@@ -54,7 +54,8 @@ std::vector<double> Stations(const CentreLine& line, const WorldPlan& world) {
     // The span from the last kept station reaches as far as every sample inside it stays true.
     const auto spans = [&](std::size_t to) {
         if (samples[to] - samples[from] > kLongestSpan) return false;
-        const std::vector<glm::dvec3> a = EdgePoints(line, world, samples[from]), b = EdgePoints(line, world, samples[to]);
+        const std::vector<glm::dvec3> a = EdgePoints(line, world, samples[from]),
+                                      b = EdgePoints(line, world, samples[to]);
         for (std::size_t m = from + 1; m < to; ++m) {
             const double t = (samples[m] - samples[from]) / (samples[to] - samples[from]);
             const std::vector<glm::dvec3> p = EdgePoints(line, world, samples[m]);
@@ -125,8 +126,8 @@ MeshData Banks(const CentreLine& line, const WorldPlan& world) {
             at.y = world.groundY;
             return at;
         };
-        const glm::dvec3 corners[] = {top(s, -1.0), top(s, 1.0), ground(foot(s, 1.0)), ground(foot(s, -1.0)),
-                                      foot(s, 1.0), foot(s, -1.0)};
+        const glm::dvec3 corners[] = {top(s, -1.0),          top(s, 1.0),  ground(foot(s, 1.0)),
+                                      ground(foot(s, -1.0)), foot(s, 1.0), foot(s, -1.0)};
         int i[6];
         for (int k = 0; k < 6; ++k) i[k] = AddVertex(mesh, corners[k], GroundUv(corners[k]));
         const glm::dvec3 upOut = out + glm::dvec3{0.0, 1.0, 0.0};

@@ -83,8 +83,10 @@ std::string SvgOf(const std::vector<LevelResult>& results) {
         if (!results[i].won)
             svg << "<circle cx=\"" << Fixed(x, 1) << "\" cy=\"" << bottom << "\" r=\"4\" fill=\"red\"/>\n";
     }
-    svg << Polyline(results, difficulty, [](const LevelResult& r) { return r.difficulty(); }, "#c03")
-        << Polyline(results, time, [](const LevelResult& r) { return r.time; }, "#06c")
+    svg << Polyline(
+               results, difficulty, [](const LevelResult& r) { return r.difficulty(); }, "#c03")
+        << Polyline(
+               results, time, [](const LevelResult& r) { return r.time; }, "#06c")
         << "<text x=\"" << kLeft << "\" y=\"" << kHeight - 12 << "\" fill=\"#c03\">difficulty</text>\n"
         << "<text x=\"" << kLeft + 90 << "\" y=\"" << kHeight - 12 << "\" fill=\"#06c\">bot time</text>\n"
         << "<text x=\"" << kLeft + 170 << "\" y=\"" << kHeight - 12 << "\" fill=\"red\">&#9679; not won</text>\n"
@@ -99,7 +101,8 @@ bool WriteReport(const std::vector<LevelResult>& results, const std::filesystem:
         error = "cannot create " + folder.string() + ": " + ec.message();
         return false;
     }
-    for (const auto& [file, text] : {std::pair{"levels.csv", CsvOf(results)}, std::pair{"levels.svg", SvgOf(results)}}) {
+    for (const auto& [file, text] :
+         {std::pair{"levels.csv", CsvOf(results)}, std::pair{"levels.svg", SvgOf(results)}}) {
         std::ofstream out(folder / file);
         out << text;
         if (!out) {

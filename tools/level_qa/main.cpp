@@ -2,8 +2,8 @@
 // level, the road, its obstacles and how the bot did (see README.md, "Level QA").
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -13,9 +13,9 @@
 #include "app/bot/autoplay.h"
 #include "app/common/command_line.h"
 #include "engine/content/preferences.h"
+#include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/settings.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
 #include "game/runner/player_controller.h"
@@ -45,7 +45,8 @@ struct Level {
 
 std::vector<Level> ShippedLevels() {
     std::vector<Level> levels;
-    for (int n = 1; n <= kShippedLevels; ++n) levels.push_back({"Level" + std::to_string(n), kFirstGeneratedIndex + n - 1});
+    for (int n = 1; n <= kShippedLevels; ++n)
+        levels.push_back({"Level" + std::to_string(n), kFirstGeneratedIndex + n - 1});
     for (int n = 0; n < kBonusLevels; ++n) levels.push_back({"Bonus" + std::to_string(n), kBonusIndex});
     return levels;
 }
@@ -179,10 +180,11 @@ int main(int argc, char** argv) {
         std::printf("NOT WON %s: %s\n", r.name.c_str(),
                     r.problem.empty() ? ("crashed into " + r.crash).c_str() : r.problem.c_str());
     }
-    std::printf("%zu levels, %d won, %d not won; in %.2f s on %d workers: %.0f s of races (%.0fx real time), "
-                "%.0f s of game in all with menus and chests (%.0fx); report in %s\n",
-                results.size(), static_cast<int>(results.size()) - lost, lost, wall,
-                std::min<int>(workers, static_cast<int>(levels.size())), raceSeconds, raceSeconds / wall,
-                gameSeconds, gameSeconds / wall, options.out.string().c_str());
+    std::printf(
+        "%zu levels, %d won, %d not won; in %.2f s on %d workers: %.0f s of races (%.0fx real time), "
+        "%.0f s of game in all with menus and chests (%.0fx); report in %s\n",
+        results.size(), static_cast<int>(results.size()) - lost, lost, wall,
+        std::min<int>(workers, static_cast<int>(levels.size())), raceSeconds, raceSeconds / wall, gameSeconds,
+        gameSeconds / wall, options.out.string().c_str());
     return lost == 0 ? 0 : 1;
 }

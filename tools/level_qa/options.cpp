@@ -11,8 +11,9 @@ constexpr const char* kAbout =
 void Declare(app::CommandLine& line, Options& o) {
     line.Path("--content", o.content, "DIR", "the content folder (default: the repository's)");
     line.Path("--out", o.out, "DIR", "where the report goes (default build/level_qa)");
-    line.Number("--jobs", o.jobs, [](int n) { return n >= 1; }, "a count of 1 or more", "N",
-                "levels played at once, each in a process of its own (default: one per core)");
+    line.Number(
+        "--jobs", o.jobs, [](int n) { return n >= 1; }, "a count of 1 or more", "N",
+        "levels played at once, each in a process of its own (default: one per core)");
     line.Flag("--quiet", o.quiet, "no progress bar");
 }
 

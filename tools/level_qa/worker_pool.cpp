@@ -164,8 +164,8 @@ std::vector<std::optional<LevelResult>> PlayInWorkers(
     const std::function<void(std::size_t, const LevelResult&)>& done) {
     std::vector<std::optional<LevelResult>> results(count);
     static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is shared between processes");
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) return results;
     auto* next = new (shared) std::atomic<std::size_t>(0);
 

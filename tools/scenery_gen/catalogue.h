@@ -30,7 +30,7 @@ struct Theme {
     const char* sun;
     double fogStart;
     double fogEnd;
-    double spacing;  // along the road between two pieces of scenery on one side, on average
+    double spacing;                              // along the road between two pieces of scenery on one side, on average
     std::vector<std::pair<Kind, double>> kinds;  // with their weights
 };
 

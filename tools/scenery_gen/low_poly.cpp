@@ -67,9 +67,9 @@ void LowPolyMesh::Prism(glm::dvec3 base, double bottomRadius, double topRadius, 
 
 void LowPolyMesh::Ball(glm::dvec3 centre, glm::dvec3 radii, Slot slot, double jitter, unsigned seed) {
     const double g = (1.0 + std::sqrt(5.0)) / 2.0;
-    std::array<glm::dvec3, 12> corners = {glm::dvec3{-1, g, 0}, {1, g, 0},  {-1, -g, 0}, {1, -g, 0},
-                                          {0, -1, g},           {0, 1, g},  {0, -1, -g}, {0, 1, -g},
-                                          {g, 0, -1},           {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1}};
+    std::array<glm::dvec3, 12> corners = {glm::dvec3{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0},
+                                          {0, -1, g},           {0, 1, g}, {0, -1, -g}, {0, 1, -g},
+                                          {g, 0, -1},           {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
     unsigned state = seed * 2654435761u + 1u;
     for (glm::dvec3& c : corners) {
         state = state * 1664525u + 1013904223u;

@@ -10,7 +10,24 @@
 
 namespace tools::scenery {
 
-enum class Slot { Trunk, Leaves, LeavesDark, Rock, Wood, Metal, Lamp, Wall, Roof, Window, Door, Concrete, Frond, Water, Accent, Stone };
+enum class Slot {
+    Trunk,
+    Leaves,
+    LeavesDark,
+    Rock,
+    Wood,
+    Metal,
+    Lamp,
+    Wall,
+    Roof,
+    Window,
+    Door,
+    Concrete,
+    Frond,
+    Water,
+    Accent,
+    Stone
+};
 inline constexpr int kPaletteColumns = 4;  // slots, 4 x 4 cells
 
 class LowPolyMesh {

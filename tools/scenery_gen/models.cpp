@@ -8,7 +8,8 @@ namespace {
 
 using glm::dvec3;
 constexpr double kPi = std::numbers::pi;
-constexpr double kGroundTile = 8.0;  // metres per repeat of the ground picture: kGroundHalfSize is a whole number of them
+constexpr double kGroundTile =
+    8.0;  // metres per repeat of the ground picture: kGroundHalfSize is a whole number of them
 
 LowPolyMesh Tree() {
     LowPolyMesh m;
@@ -150,7 +151,8 @@ LowPolyMesh Pond() {
     const dvec3 centre{0.0, 0.04, 0.0};
     for (int i = 0; i < kSides; ++i) {
         const double a0 = 2.0 * kPi * i / kSides, a1 = 2.0 * kPi * (i + 1) / kSides;
-        const dvec3 p0{kRadius * std::cos(a0), 0.04, kRadius * std::sin(a0)}, p1{kRadius * std::cos(a1), 0.04, kRadius * std::sin(a1)};
+        const dvec3 p0{kRadius * std::cos(a0), 0.04, kRadius * std::sin(a0)},
+            p1{kRadius * std::cos(a1), 0.04, kRadius * std::sin(a1)};
         m.Triangle(centre, p0, p1, Slot::Water, {0.0, -1.0, 0.0});
         m.Quad(p0, p1, p1 * 1.1 + dvec3{0, 0.02, 0}, p0 * 1.1 + dvec3{0, 0.02, 0}, Slot::Stone, {0.0, -1.0, 0.0});
     }

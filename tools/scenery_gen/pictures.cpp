@@ -38,7 +38,9 @@ void Put(Picture& p, int x, int y, Rgb c) {
     at[2] = channel(c.b);
 }
 
-Picture Blank(int width, int height) { return {width, height, std::vector<uint8_t>(static_cast<std::size_t>(width * height * 3))}; }
+Picture Blank(int width, int height) {
+    return {width, height, std::vector<uint8_t>(static_cast<std::size_t>(width * height * 3))};
+}
 
 // Tileable noise in [-1, 1] over a kTile square: `cells` noise periods across it.
 double Noise(int x, int y, int cells, double layer) {
@@ -92,7 +94,8 @@ Picture Palette(const Theme& theme) {
         const int column = slot % kPaletteColumns, rowFromBottom = slot / kPaletteColumns;
         const int top = (kPaletteColumns - 1 - rowFromBottom) * kCell;
         for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) Put(p, column * kCell + x, top + y, Hex(colours[static_cast<std::size_t>(slot)]));
+            for (int x = 0; x < kCell; ++x)
+                Put(p, column * kCell + x, top + y, Hex(colours[static_cast<std::size_t>(slot)]));
     }
     return p;
 }

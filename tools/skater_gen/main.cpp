@@ -60,13 +60,13 @@ Json Motion(const std::string& state, const std::string& clip) {
 Json RiderAnimator() {
     Json animator = Component("Animator");
     animator["states"] = Json::array({"Stand", "RunStart", "Ride", "Stopped"});
-    animator["transitions"] = Json::array({Transition("Stand", "RunStart", "isMove", true),
-                                           Transition("RunStart", "Stopped", "isMove", false),
-                                           Transition("Ride", "Stopped", "isMove", false),
-                                           Transition("Stopped", "Ride", "isMove", true)});
+    animator["transitions"] = Json::array(
+        {Transition("Stand", "RunStart", "isMove", true), Transition("RunStart", "Stopped", "isMove", false),
+         Transition("Ride", "Stopped", "isMove", false), Transition("Stopped", "Ride", "isMove", true)});
     Json kickOff = Motion("RunStart", "RunStart");
     kickOff["then"] = "Ride";
-    animator["motions"] = Json::array({Motion("Stand", "Stand"), kickOff, Motion("Ride", "Ride"), Motion("Stopped", "Stand")});
+    animator["motions"] =
+        Json::array({Motion("Stand", "Stand"), kickOff, Motion("Ride", "Ride"), Motion("Stopped", "Stand")});
     return animator;
 }
 
@@ -104,7 +104,8 @@ void Dress(Json& object, Json animator) {
 Json* Child(Json& object, std::string_view name) {
     for (Json& child : object["children"])
         if (child["name"] == name) return &child;
-    throw std::runtime_error("no object \"" + std::string(name) + "\" under \"" + object["name"].get<std::string>() + "\"");
+    throw std::runtime_error("no object \"" + std::string(name) + "\" under \"" + object["name"].get<std::string>() +
+                             "\"");
 }
 
 void WritePlayer(const fs::path& content) {

@@ -146,8 +146,11 @@ Json Ride() {
         .R(kLeftUpperArm, {-30, 0, -30})
         .R(kRightUpperArm, {30, 0, 45});
     Pose sweep = reach;
-    sweep.R(kRightUpperLeg, {-6, 0, 42}).R(kRightLowerLeg, {8, 0, 0}).R(kRightFoot, {-10, 0, 0})
-        .R(kLeftUpperArm, {25, 0, -40}).R(kRightUpperArm, {-35, 0, 30});
+    sweep.R(kRightUpperLeg, {-6, 0, 42})
+        .R(kRightLowerLeg, {8, 0, 0})
+        .R(kRightFoot, {-10, 0, 0})
+        .R(kLeftUpperArm, {25, 0, -40})
+        .R(kRightUpperArm, {-35, 0, 30});
     Pose lift = OnBoard(1.1);
     lift.R(kRightUpperLeg, {-45, 0, 22}).R(kRightLowerLeg, {85, 0, 0}).R(kRightFoot, {-30, 0, -10});
     Pose glide = OnBoard(1.0);
@@ -187,9 +190,16 @@ Json Dance1() {
             .R(kChest, {down ? 6 : -4, 0, 0});
         return p;
     };
-    return Clip(2.0, true, {{0.0, beat(false)}, {0.25, beat(true)}, {0.5, beat(false)}, {0.75, beat(true)},
-                            {1.0, beat(false)}, {1.25, beat(true)}, {1.5, beat(false)}, {1.75, beat(true)},
-                            {2.0, beat(false)}});
+    return Clip(2.0, true,
+                {{0.0, beat(false)},
+                 {0.25, beat(true)},
+                 {0.5, beat(false)},
+                 {0.75, beat(true)},
+                 {1.0, beat(false)},
+                 {1.25, beat(true)},
+                 {1.5, beat(false)},
+                 {1.75, beat(true)},
+                 {2.0, beat(false)}});
 }
 
 // A step to each side with a clap in front.
@@ -209,8 +219,14 @@ Json Dance2() {
             .R(kHead, {0, side * -15, side * 6});
         return p;
     };
-    return Clip(3.2, true, {{0.0, step(-1, false)}, {0.4, step(-1, true)}, {0.8, step(-1, false)},
-                            {1.6, step(1, false)}, {2.0, step(1, true)}, {2.4, step(1, false)}, {3.2, step(-1, false)}});
+    return Clip(3.2, true,
+                {{0.0, step(-1, false)},
+                 {0.4, step(-1, true)},
+                 {0.8, step(-1, false)},
+                 {1.6, step(1, false)},
+                 {2.0, step(1, true)},
+                 {2.4, step(1, false)},
+                 {3.2, step(-1, false)}});
 }
 
 // A full turn on the spot with the arms flung out, then a pose with one fist up.
@@ -226,10 +242,18 @@ Json Dance3() {
         return p;
     };
     Pose strike = Ready(0.0);
-    strike.R(kRightUpperArm, {-10, 0, 165}).R(kRightLowerArm, {-20, 0, 0})
-        .R(kLeftUpperArm, {0, 0, -35}).R(kLeftLowerArm, {-100, 0, 0}).R(kHead, {-12, 10, 0});
-    return Clip(3.0, true, {{0.0, spin(0, 20)}, {0.3, spin(60, 85)}, {1.3, spin(360, 85)}, {1.6, strike},
-                            {2.6, strike}, {3.0, spin(0, 20)}});
+    strike.R(kRightUpperArm, {-10, 0, 165})
+        .R(kRightLowerArm, {-20, 0, 0})
+        .R(kLeftUpperArm, {0, 0, -35})
+        .R(kLeftLowerArm, {-100, 0, 0})
+        .R(kHead, {-12, 10, 0});
+    return Clip(3.0, true,
+                {{0.0, spin(0, 20)},
+                 {0.3, spin(60, 85)},
+                 {1.3, spin(360, 85)},
+                 {1.6, strike},
+                 {2.6, strike},
+                 {3.0, spin(0, 20)}});
 }
 
 // Stiff right angles that tick from one to the next.
@@ -247,7 +271,8 @@ Json Dance4() {
         return p;
     };
     std::vector<std::pair<double, Pose>> keys;
-    const double beats[][4] = {{0, 0, -90, -90}, {-45, 15, -90, 0}, {0, 0, 0, -90}, {45, -15, -90, 0}, {0, 0, -90, -90}};
+    const double beats[][4] = {
+        {0, 0, -90, -90}, {-45, 15, -90, 0}, {0, 0, 0, -90}, {45, -15, -90, 0}, {0, 0, -90, -90}};
     double t = 0.0;
     for (const auto& b : beats) {
         keys.push_back({t, pose(b[0], b[1], b[2], b[3])});
@@ -271,16 +296,18 @@ Json Dance5() {
             .R(kHead, {up ? -20 : 15, up ? 25 : -20, 0});
         return p;
     };
-    return Clip(2.0, true, {{0.0, point(true)}, {0.5, point(false)}, {1.0, point(true)}, {1.5, point(false)},
-                            {2.0, point(true)}});
+    return Clip(2.0, true,
+                {{0.0, point(true)}, {0.5, point(false)}, {1.0, point(true)}, {1.5, point(false)}, {2.0, point(true)}});
 }
 
 // Squatting with the elbows flapping like wings and the head pecking.
 Json Dance6() {
     auto flap = [](bool open) {
         Pose p = Ready(0.09);
-        p.R(kLeftUpperLeg, {-60, 0, -22}).R(kRightUpperLeg, {-60, 0, 22})
-            .R(kLeftFoot, {-40, 0, 22}).R(kRightFoot, {-40, 0, -22})
+        p.R(kLeftUpperLeg, {-60, 0, -22})
+            .R(kRightUpperLeg, {-60, 0, 22})
+            .R(kLeftFoot, {-40, 0, 22})
+            .R(kRightFoot, {-40, 0, -22})
             .R(kLeftUpperArm, {0, 0, open ? -75 : -20})
             .R(kRightUpperArm, {0, 0, open ? 75 : 20})
             .R(kLeftLowerArm, {-150, 0, 0})
@@ -289,8 +316,14 @@ Json Dance6() {
             .R(kHead, {open ? -10 : 25, 0, 0});
         return p;
     };
-    return Clip(1.6, true, {{0.0, flap(false)}, {0.2, flap(true)}, {0.4, flap(false)}, {0.6, flap(true)},
-                            {0.8, flap(false)}, {1.2, flap(true)}, {1.6, flap(false)}});
+    return Clip(1.6, true,
+                {{0.0, flap(false)},
+                 {0.2, flap(true)},
+                 {0.4, flap(false)},
+                 {0.6, flap(true)},
+                 {0.8, flap(false)},
+                 {1.2, flap(true)},
+                 {1.6, flap(false)}});
 }
 
 // Jumping jacks: off the ground with legs apart and hands over the head, then back together.
@@ -310,8 +343,7 @@ Json Dance7() {
         .R(kHead, {-10, 0, 0});
     Pose apart = air;
     apart.Height(kPelvisHeight - 0.04);
-    return Clip(1.6, true, {{0.0, together}, {0.2, air}, {0.4, apart}, {0.6, air}, {0.8, together},
-                            {1.6, together}});
+    return Clip(1.6, true, {{0.0, together}, {0.2, air}, {0.4, apart}, {0.6, air}, {0.8, together}, {1.6, together}});
 }
 
 }  // namespace

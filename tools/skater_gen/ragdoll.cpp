@@ -73,28 +73,69 @@ std::vector<BodySpec> Bodies(const Json& figure) {
         const std::string upperLeg = sign < 0 ? bone::kLeftUpperLeg : bone::kRightUpperLeg;
         const std::string lowerLeg = sign < 0 ? bone::kLeftLowerLeg : bone::kRightLowerLeg;
         const glm::dvec3 hip = at(upperLeg), knee = at(lowerLeg);
-        bodies.push_back({std::string(side) + "Leg", {{upperLeg, false}}, (hip + knee) / 2.0, 9.0,
-                          {0.15, hip.y - knee.y, 0.15}, {}, 0.0, "Pelvis", hip, 60.0});
+        bodies.push_back({std::string(side) + "Leg",
+                          {{upperLeg, false}},
+                          (hip + knee) / 2.0,
+                          9.0,
+                          {0.15, hip.y - knee.y, 0.15},
+                          {},
+                          0.0,
+                          "Pelvis",
+                          hip,
+                          60.0});
     }
-    bodies.push_back({"Pelvis", {{bone::kPelvis, false}, {bone::kSpine, false}}, hips + glm::dvec3{0.0, 0.05, 0.0},
-                      11.0, {0.32, 0.26, 0.22}, {}, 0.0, "", {}, 0.0});
+    bodies.push_back({"Pelvis",
+                      {{bone::kPelvis, false}, {bone::kSpine, false}},
+                      hips + glm::dvec3{0.0, 0.05, 0.0},
+                      11.0,
+                      {0.32, 0.26, 0.22},
+                      {},
+                      0.0,
+                      "",
+                      {},
+                      0.0});
     const glm::dvec3 waist = at(bone::kSpine) + glm::dvec3{0.0, 0.12, 0.0};
     const glm::dvec3 chest = at(bone::kChest) + glm::dvec3{0.0, 0.09, 0.0};
-    bodies.push_back({"Torso", {{bone::kChest, false}}, chest, 24.0, {0.38, 0.36, 0.24}, {}, 0.0, "Pelvis", waist, 35.0});
-    bodies.push_back({"Head", {{bone::kHead, true}}, neck + glm::dvec3{0.0, 0.13, 0.0}, 5.0, {}, {}, 0.15, "Torso", neck,
-                      40.0});
+    bodies.push_back(
+        {"Torso", {{bone::kChest, false}}, chest, 24.0, {0.38, 0.36, 0.24}, {}, 0.0, "Pelvis", waist, 35.0});
+    bodies.push_back(
+        {"Head", {{bone::kHead, true}}, neck + glm::dvec3{0.0, 0.13, 0.0}, 5.0, {}, {}, 0.15, "Torso", neck, 40.0});
     for (const auto& [side, sign] : {std::pair{"Left", -1.0}, std::pair{"Right", 1.0}}) {
         const std::string upperArm = sign < 0 ? bone::kLeftUpperArm : bone::kRightUpperArm;
         const std::string lowerArm = sign < 0 ? bone::kLeftLowerArm : bone::kRightLowerArm;
         const std::string lowerLeg = sign < 0 ? bone::kLeftLowerLeg : bone::kRightLowerLeg;
         const glm::dvec3 shoulder = at(upperArm), elbow = at(lowerArm);
         const glm::dvec3 knee = at(lowerLeg);
-        bodies.push_back({std::string(side) + "Arm", {{upperArm, false}}, (shoulder + elbow) / 2.0, 2.0,
-                          {0.11, shoulder.y - elbow.y, 0.11}, {}, 0.0, "Torso", shoulder, 80.0});
-        bodies.push_back({std::string(side) + "Forearm", {{lowerArm, true}}, elbow - glm::dvec3{0.0, 0.16, 0.0}, 1.5,
-                          {0.09, 0.33, 0.09}, {}, 0.0, std::string(side) + "Arm", elbow, 70.0});
-        bodies.push_back({std::string(side) + "Shin", {{lowerLeg, true}}, knee - glm::dvec3{0.0, 0.16, 0.0}, 4.5,
-                          {0.12, 0.36, 0.2}, {0.0, -0.02, 0.04}, 0.0, std::string(side) + "Leg", knee, 70.0});
+        bodies.push_back({std::string(side) + "Arm",
+                          {{upperArm, false}},
+                          (shoulder + elbow) / 2.0,
+                          2.0,
+                          {0.11, shoulder.y - elbow.y, 0.11},
+                          {},
+                          0.0,
+                          "Torso",
+                          shoulder,
+                          80.0});
+        bodies.push_back({std::string(side) + "Forearm",
+                          {{lowerArm, true}},
+                          elbow - glm::dvec3{0.0, 0.16, 0.0},
+                          1.5,
+                          {0.09, 0.33, 0.09},
+                          {},
+                          0.0,
+                          std::string(side) + "Arm",
+                          elbow,
+                          70.0});
+        bodies.push_back({std::string(side) + "Shin",
+                          {{lowerLeg, true}},
+                          knee - glm::dvec3{0.0, 0.16, 0.0},
+                          4.5,
+                          {0.12, 0.36, 0.2},
+                          {0.0, -0.02, 0.04},
+                          0.0,
+                          std::string(side) + "Leg",
+                          knee,
+                          70.0});
     }
     return bodies;
 }

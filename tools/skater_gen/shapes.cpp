@@ -36,7 +36,8 @@ MeshData Sweep(const std::vector<Ring>& rings) {
     for (std::size_t i = 0; i < rings.size(); ++i)
         for (int j = 0; j <= kSegments; ++j) {
             const double angle = 2.0 * kPi * j / kSegments;
-            mesh.vertices.push_back({rings[i].radiusX * std::cos(angle), rings[i].y, rings[i].radiusZ * std::sin(angle)});
+            mesh.vertices.push_back(
+                {rings[i].radiusX * std::cos(angle), rings[i].y, rings[i].radiusZ * std::sin(angle)});
             mesh.uv.push_back({static_cast<double>(j) / kSegments, 1.0 - static_cast<double>(i) / (rings.size() - 1)});
         }
     const int stride = kSegments + 1;

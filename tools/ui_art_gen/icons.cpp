@@ -39,8 +39,11 @@ void StrikeThrough(Picture& p) {
 }
 
 void Speaker(Picture& p, Rgba ink) {
-    p.Fill([](Vector2 q) { return InPolygon({{58, 104}, {92, 104}, {132, 66}, {132, 190}, {92, 152}, {58, 152}}, q); },
-           ink);
+    p.Fill(
+        [](Vector2 q) {
+            return InPolygon({{58, 104}, {92, 104}, {132, 66}, {132, 190}, {92, 152}, {58, 152}}, q);
+        },
+        ink);
 }
 
 }  // namespace
@@ -71,8 +74,7 @@ Picture Coin() {
     // A raised star on the face.
     const Shape star = Star({128, 130}, 50, 22);
     p.Fill([&](Vector2 q) { return InPolygon(star, q); }, kGoldLight);
-    p.Fill([](Vector2 q) { return NearArc({128, 132}, 100, kPi * 0.55f, kPi * 0.95f, 6, q); },
-           {1, 1, 1, 0.7f});
+    p.Fill([](Vector2 q) { return NearArc({128, 132}, 100, kPi * 0.55f, kPi * 0.95f, 6, q); }, {1, 1, 1, 0.7f});
     return p;
 }
 
@@ -104,8 +106,11 @@ Picture SoundFx(bool on) {
 Picture Music(bool on) {
     Picture p = ToggleBase();
     p.Fill([](Vector2 q) { return InCircle({96, 82}, 26, q) || InCircle({170, 100}, 26, q); }, kWhite);
-    p.Fill([](Vector2 q) { return NearSegment({118, 84}, {118, 190}, 8, q) || NearSegment({192, 102}, {192, 208}, 8, q); },
-           kWhite);
+    p.Fill(
+        [](Vector2 q) {
+            return NearSegment({118, 84}, {118, 190}, 8, q) || NearSegment({192, 102}, {192, 208}, 8, q);
+        },
+        kWhite);
     p.Fill([](Vector2 q) { return InPolygon({{110, 176}, {200, 196}, {200, 220}, {110, 200}}, q); }, kWhite);
     if (!on) StrikeThrough(p);
     return p;
@@ -117,10 +122,13 @@ Picture Vibration(bool on) {
     p.Fill([](Vector2 q) { return InRoundedRect({106, 76}, {150, 180}, 6, q); }, kButton);
     for (const float x : {66.0f, 190.0f}) {
         const float s = x < 128 ? -1.0f : 1.0f;
-        p.Fill([&](Vector2 q) {
-            return NearSegment({x, 92}, {x + 10 * s, 110}, 6, q) || NearSegment({x + 10 * s, 110}, {x, 128}, 6, q) ||
-                   NearSegment({x, 128}, {x + 10 * s, 146}, 6, q) || NearSegment({x + 10 * s, 146}, {x, 164}, 6, q);
-        }, kWhite);
+        p.Fill(
+            [&](Vector2 q) {
+                return NearSegment({x, 92}, {x + 10 * s, 110}, 6, q) ||
+                       NearSegment({x + 10 * s, 110}, {x, 128}, 6, q) ||
+                       NearSegment({x, 128}, {x + 10 * s, 146}, 6, q) || NearSegment({x + 10 * s, 146}, {x, 164}, 6, q);
+            },
+            kWhite);
     }
     if (!on) StrikeThrough(p);
     return p;
@@ -130,8 +138,11 @@ Picture EquippedMark() {
     Picture p(kIcon / 2, kIcon / 2);
     p.Fill([](Vector2 q) { return InCircle({64, 64}, 62, q); }, kWhite);
     p.Fill([](Vector2 q) { return InCircle({64, 64}, 54, q); }, kGreen);
-    p.Fill([](Vector2 q) { return NearSegment({36, 66}, {56, 44}, 9, q) || NearSegment({56, 44}, {94, 86}, 9, q); },
-           kWhite);
+    p.Fill(
+        [](Vector2 q) {
+            return NearSegment({36, 66}, {56, 44}, 9, q) || NearSegment({56, 44}, {94, 86}, 9, q);
+        },
+        kWhite);
     return p;
 }
 

@@ -41,7 +41,8 @@ void FindComponents(const json& j, const std::string& type, std::vector<const js
 const json& OnlyComponent(const json& root, const std::string& type, const std::string& file) {
     std::vector<const json*> found;
     FindComponents(root, type, found);
-    if (found.size() != 1) throw std::runtime_error(file + ": expected one " + type + ", found " + std::to_string(found.size()));
+    if (found.size() != 1)
+        throw std::runtime_error(file + ": expected one " + type + ", found " + std::to_string(found.size()));
     return *found.front();
 }
 
@@ -69,7 +70,8 @@ std::string LabelAt(const json& scene, const std::string& path) {
 
 }  // namespace
 
-std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir, const std::filesystem::path& outDir) {
+std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir,
+                                              const std::filesystem::path& outDir) {
     const ModelReader reader(contentDir);
     const std::string skaterFile = (contentDir / (std::string(kSkater) + ".json")).string();
     const json skater = ReadJson(skaterFile);
@@ -83,15 +85,19 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
         std::function<void(size_t, Picture&)> draw;
     };
     const std::vector<Department> departments = {
-        {"Skins", "skin", [&](size_t i, Picture& p) {
+        {"Skins", "skin",
+         [&](size_t i, Picture& p) {
              DrawModel(reader.Read(kSkater, kPosedBody, {{kBodyMaterial, skins.at(i)}, {kHatMaterial, hats.front()}}),
                        25.0f, 8.0f, kMargin, p);
          }},
-        {"Heat", "hat", [&](size_t i, Picture& p) {
-             const auto parts = reader.Read(kSkater, kPosedBody, {{kBodyMaterial, skins.front()}, {kHatMaterial, hats.at(i)}});
+        {"Heat", "hat",
+         [&](size_t i, Picture& p) {
+             const auto parts =
+                 reader.Read(kSkater, kPosedBody, {{kBodyMaterial, skins.front()}, {kHatMaterial, hats.at(i)}});
              DrawModel(ModelReader::Only(parts, {"Head", "Hat"}), 25.0f, 18.0f, kMargin, p);
          }},
-        {"Skates", "board", [&](size_t i, Picture& p) {
+        {"Skates", "board",
+         [&](size_t i, Picture& p) {
              // The deck keeps the print the five-slot shop gives it; the board's own shape and trim differ.
              DrawModel(reader.Read(boards.at(i), "", {}), 55.0f, 40.0f, kMargin, p);
          }},
@@ -107,7 +113,8 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
         const Department* department = nullptr;
         for (const Department& d : departments)
             if (title.find(d.titleWord) != std::string::npos) department = &d;
-        if (!department) throw std::runtime_error(sceneFile + ": the carousel titled \"" + title + "\" sells nothing known");
+        if (!department)
+            throw std::runtime_error(sceneFile + ": the carousel titled \"" + title + "\" sells nothing known");
         const auto pictures = carousel->at("objects").get<std::vector<std::string>>();
         for (size_t i = 0; i < pictures.size(); ++i) {
             Picture picture(kSize, kSize);
@@ -128,8 +135,8 @@ std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& conte
     const std::string hatMaterial = shop.at("shopPanelHatMat"), boardMaterial = shop.at("shopPanelSkateMat");
     for (size_t i = 0; i < hatPrints.size() && i < boardPrints.size(); ++i) {
         Picture picture(kSize, kSize);
-        const auto parts = reader.Read(kShopTemplate, "ShopObjects",
-                                       {{hatMaterial, hatPrints[i]}, {boardMaterial, boardPrints[i]}});
+        const auto parts =
+            reader.Read(kShopTemplate, "ShopObjects", {{hatMaterial, hatPrints[i]}, {boardMaterial, boardPrints[i]}});
         DrawModel(ModelReader::Only(parts, {"PreviewHat", "PreviewSkate"}), 30.0f, 20.0f, kMargin, picture);
         const std::filesystem::path file = outDir / ("Sprites/Shop/Slots/Slot" + std::to_string(i) + ".png");
         std::string error;

@@ -17,6 +17,7 @@ struct WrittenPicture {
 
 // Reads the content under `contentDir` and writes the pictures under `outDir` (the same folder
 // layout); throws with the file and field on content it cannot read.
-std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir, const std::filesystem::path& outDir);
+std::vector<WrittenPicture> WriteItemPictures(const std::filesystem::path& contentDir,
+                                              const std::filesystem::path& outDir);
 
 }  // namespace ui_art

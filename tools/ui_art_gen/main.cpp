@@ -27,7 +27,8 @@ struct Options {
 
 void Declare(app::CommandLine& line, Options& o) {
     line.Path("--content", o.content, "DIR", "the content folder to read (default: the repository's)");
-    line.Path("--out", o.out, "DIR", "the folder to write the pictures into, laid out as the content (default: --content)");
+    line.Path("--out", o.out, "DIR",
+              "the folder to write the pictures into, laid out as the content (default: --content)");
 }
 
 constexpr app::ProgramOptions<Options> kOptions{
@@ -45,11 +46,16 @@ int main(int argc, char** argv) {
     using namespace ui_art;
     const std::filesystem::path out = options->out.empty() ? options->content : options->out;
     const std::vector<std::pair<std::string, Picture>> icons = {
-        {"Sprites/UI/StarsEmpty", StarRow(false)}, {"Sprites/UI/StarsFull", StarRow(true)},
-        {"Sprites/UI/Coin", Coin()},               {"Sprites/UI/Settings", Gear()},
-        {"Sprites/UI/SoundFXOn", SoundFx(true)},   {"Sprites/UI/SoundFXOff", SoundFx(false)},
-        {"Sprites/UI/SoundMusicOn", Music(true)},  {"Sprites/UI/SoundMusicOff", Music(false)},
-        {"Sprites/UI/VibrationOn", Vibration(true)}, {"Sprites/UI/VibrationOff", Vibration(false)},
+        {"Sprites/UI/StarsEmpty", StarRow(false)},
+        {"Sprites/UI/StarsFull", StarRow(true)},
+        {"Sprites/UI/Coin", Coin()},
+        {"Sprites/UI/Settings", Gear()},
+        {"Sprites/UI/SoundFXOn", SoundFx(true)},
+        {"Sprites/UI/SoundFXOff", SoundFx(false)},
+        {"Sprites/UI/SoundMusicOn", Music(true)},
+        {"Sprites/UI/SoundMusicOff", Music(false)},
+        {"Sprites/UI/VibrationOn", Vibration(true)},
+        {"Sprites/UI/VibrationOff", Vibration(false)},
         {"Sprites/UI/Equipped", EquippedMark()},
     };
     try {

@@ -1,7 +1,7 @@
 #include "tools/ui_art_gen/model_view.h"
 
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +80,10 @@ Rgba ModelReader::Colour(const std::string& material, const std::map<std::string
     const json j = ReadJson(contentDir_ / (material + ".json"));
     Rgba colour{1, 1, 1, 1};
     if (j.contains("color") && j["color"].is_array())
-        colour = {j["color"].at(0), j["color"].at(1), j["color"].at(2), j["color"].size() > 3 ? j["color"][3].get<float>() : 1.0f};
-    std::string texture = j.contains("mainTexture") && j["mainTexture"].is_string() ? j["mainTexture"].get<std::string>() : "";
+        colour = {j["color"].at(0), j["color"].at(1), j["color"].at(2),
+                  j["color"].size() > 3 ? j["color"][3].get<float>() : 1.0f};
+    std::string texture =
+        j.contains("mainTexture") && j["mainTexture"].is_string() ? j["mainTexture"].get<std::string>() : "";
     if (const auto it = textureOf.find(material); it != textureOf.end()) texture = it->second;
     if (texture.empty()) return colour;
     const Rgba t = TextureMean(texture);
@@ -105,8 +107,8 @@ std::vector<ModelPart> ModelReader::Read(const std::string& templatePath, const 
         const json* renderer = ComponentOf(object, "MeshRenderer");
         if (wanted && filter && renderer && renderer->contains("sharedMaterials") &&
             !(*renderer)["sharedMaterials"].empty())
-            parts.push_back({name, Mesh(filter->at("sharedMesh")), toModel,
-                             Colour((*renderer)["sharedMaterials"][0], textureOf)});
+            parts.push_back(
+                {name, Mesh(filter->at("sharedMesh")), toModel, Colour((*renderer)["sharedMaterials"][0], textureOf)});
         if (object.contains("children"))
             for (const json& child : object["children"])
                 self(self, child, toModel, wanted || child.value("name", "") == subtree);
@@ -125,14 +127,16 @@ std::vector<ModelPart> ModelReader::Only(const std::vector<ModelPart>& parts, co
 
 void DrawModel(const std::vector<ModelPart>& parts, float yaw, float pitch, float margin, Picture& picture) {
     // The eye looks along +z of the view; the model is turned so its front (+z) faces the eye.
-    const engine::Matrix4 view = glm::mat4_cast(engine::Euler({-pitch, 0.0f, 0.0f}) * engine::Euler({0.0f, 180.0f + yaw, 0.0f}));
+    const engine::Matrix4 view =
+        glm::mat4_cast(engine::Euler({-pitch, 0.0f, 0.0f}) * engine::Euler({0.0f, 180.0f + yaw, 0.0f}));
     std::vector<std::vector<ViewVertex>> meshes;
     engine::Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const ModelPart& part : parts) {
         const engine::Matrix4 toView = view * part.toModel;
         const glm::mat3 normalToView = glm::transpose(glm::inverse(glm::mat3(toView)));
         std::vector<engine::Vector3> normals = part.mesh->normals;
-        if (normals.size() != part.mesh->vertices.size()) normals.assign(part.mesh->vertices.size(), engine::Vector3(0.0f));
+        if (normals.size() != part.mesh->vertices.size())
+            normals.assign(part.mesh->vertices.size(), engine::Vector3(0.0f));
         std::vector<ViewVertex> vertices;
         for (size_t i = 0; i < part.mesh->vertices.size(); ++i) {
             const engine::Vector3 p = engine::TransformPoint(toView, part.mesh->vertices[i]);
@@ -146,7 +150,8 @@ void DrawModel(const std::vector<ModelPart>& parts, float yaw, float pitch, floa
     const int w = picture.width() * kOversample, h = picture.height() * kOversample;
     const engine::Vector2 extent = glm::max(hi - lo, engine::Vector2(1e-4f));
     const float scale = std::min((static_cast<float>(picture.width()) - 2 * margin) / extent.x,
-                                 (static_cast<float>(picture.height()) - 2 * margin) / extent.y) * kOversample;
+                                 (static_cast<float>(picture.height()) - 2 * margin) / extent.y) *
+                        kOversample;
     const engine::Vector2 offset = 0.5f * engine::Vector2(w, h) - scale * 0.5f * (lo + hi);
     std::vector<float> depth(static_cast<size_t>(w * h), std::numeric_limits<float>::max());
     std::vector<Rgba> colour(static_cast<size_t>(w * h));
@@ -161,7 +166,8 @@ void DrawModel(const std::vector<ModelPart>& parts, float yaw, float pitch, floa
             for (int i = 0; i < 3; ++i) s[i] = offset + scale * engine::Vector2(corner[i]->p);
             const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
             if (std::abs(area) < 1e-6f) continue;
-            engine::Vector3 faceNormal = glm::normalize(glm::cross(corner[1]->p - corner[0]->p, corner[2]->p - corner[0]->p));
+            engine::Vector3 faceNormal =
+                glm::normalize(glm::cross(corner[1]->p - corner[0]->p, corner[2]->p - corner[0]->p));
             const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
             const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
             const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));

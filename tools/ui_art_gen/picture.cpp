@@ -13,7 +13,8 @@ constexpr int kSamples = 4;  // per axis
 
 }  // namespace
 
-Picture::Picture(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+Picture::Picture(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
 
 void Picture::Blend(int x, int y, Rgba c, float coverage) {
     const float a = c.a * coverage;

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <optional>
 
-#include "engine/physics/collider.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/content/resources.h"
+#include "engine/physics/collider.h"
 #include "game/world/obs_controller.h"
 #include "game/world/path_getter.h"
 #include "game/world/way_object.h"
@@ -69,7 +69,8 @@ public:
             Problem("the template does not load");
             return;
         }
-        const engine::Ref<engine::GameObject> level = engine_.Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
+        const engine::Ref<engine::GameObject> level =
+            engine_.Instantiate(*prefab, engine::Vector3{0.0f}, engine::Identity());
         if (!level) {
             Problem("the template does not build");
             return;
@@ -147,7 +148,8 @@ private:
             }
             const engine::Vector3 right = engine::Rotate(path.GetRotationAtDistance(d), engine::kRight);
             const engine::Vector3 across = glm::normalize(engine::Vector3{right.x, 0.0f, right.z}) * side;
-            if (on && !holeAt && !(road.Carries(at + across, kRoadHeightTolerance) && road.Carries(at - across, kRoadHeightTolerance)))
+            if (on && !holeAt &&
+                !(road.Carries(at + across, kRoadHeightTolerance) && road.Carries(at - across, kRoadHeightTolerance)))
                 holeAt = d;
         }
         if (offFrom) report(*offFrom, path.length());
@@ -155,7 +157,8 @@ private:
     }
 
     // Its distance along the path, or nothing (after a problem line) when it stands off it.
-    std::optional<float> OnPath(const platform::bezier::VertexPath& path, const engine::GameObject& object, const std::string& what) {
+    std::optional<float> OnPath(const platform::bezier::VertexPath& path, const engine::GameObject& object,
+                                const std::string& what) {
         const platform::bezier::PathPlace place = path.PlaceOf(object.transform().position());
         if (place.offset > halfWidth_ + kOnPathMargin) {
             Problem(what + " stands off the path: " + Number(place.offset) + " from it at distance " +
@@ -174,7 +177,8 @@ private:
 
     // The one object tagged `tag`, on the path, with a trigger the skater touches there: its
     // distance along the path.
-    std::optional<float> Gate(const platform::bezier::VertexPath& path, engine::GameObject& level, const std::string& tag) {
+    std::optional<float> Gate(const platform::bezier::VertexPath& path, engine::GameObject& level,
+                              const std::string& tag) {
         const std::vector<engine::GameObject*> found = Tagged(level, tag);
         if (found.size() != 1) {
             Problem("it has " + std::to_string(found.size()) + " objects tagged " + Quoted(tag) + ", one is needed");
@@ -196,16 +200,15 @@ private:
         finish_ = Gate(path, level, "FinishLine");
         const std::optional<float> target = Gate(path, level, "TargetFinish");
         if (finish_ && target && !(*finish_ < *target))
-            Problem("the \"FinishLine\" (at distance " + Number(*finish_) + ") is not before the \"TargetFinish\" (at " +
-                    Number(*target) + ")");
-        if (target && !(*target < path.length()))
-            Problem("the \"TargetFinish\" is not before the end of the path");
+            Problem("the \"FinishLine\" (at distance " + Number(*finish_) +
+                    ") is not before the \"TargetFinish\" (at " + Number(*target) + ")");
+        if (target && !(*target < path.length())) Problem("the \"TargetFinish\" is not before the end of the path");
         engine::GameObject* chest = engine_.Find("ChestPoint");
         if (!chest) return;
         const std::optional<float> chestAt = OnPath(path, *chest, "the \"ChestPoint\"");
         if (chestAt && target && *chestAt < *target)
-            Problem("the \"ChestPoint\" (at distance " + Number(*chestAt) + ") stands before the \"TargetFinish\" (at " +
-                    Number(*target) + ")");
+            Problem("the \"ChestPoint\" (at distance " + Number(*chestAt) +
+                    ") stands before the \"TargetFinish\" (at " + Number(*target) + ")");
     }
 
     void CheckObstacles(const platform::bezier::VertexPath& path, engine::GameObject& level) {

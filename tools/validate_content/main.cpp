@@ -38,7 +38,8 @@ constexpr int kCatalogueLevels = 120;
 // The n of "Leveln", or -1 for another name.
 int LevelNumber(const std::string& name) {
     const std::string digits = name.starts_with("Level") ? name.substr(5) : "";
-    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (digits.empty() || digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
         return -1;
     return std::stoi(digits);
 }
@@ -83,7 +84,8 @@ std::vector<std::string> LevelsToCheck(const Options& options, std::vector<std::
         if (fs::is_regular_file(options.content / "Levels" / (name + ".json")))
             names.insert(name);
         else
-            problems.push_back(name + ": the level catalogue names it, but there is no content/Levels/" + name + ".json");
+            problems.push_back(name + ": the level catalogue names it, but there is no content/Levels/" + name +
+                               ".json");
     }
     if (fs::is_directory(options.content / "Levels"))
         for (const fs::directory_entry& entry : fs::directory_iterator(options.content / "Levels"))
@@ -123,15 +125,19 @@ int main(int argc, char** argv) {
         for (const std::string& problem : level.problems) report(levels[i] + ": " + problem);
         if (options.listObstacles)
             for (const auto& [obstacle, phase] : level.freePhases)
-                std::printf("%s: obstacle \"%s\" free for %.2f s\n", levels[i].c_str(), obstacle.c_str(), static_cast<double>(phase));
+                std::printf("%s: obstacle \"%s\" free for %.2f s\n", levels[i].c_str(), obstacle.c_str(),
+                            static_cast<double>(phase));
         float shortest = 0.0f;
-        for (const auto& [obstacle, phase] : level.freePhases) shortest = shortest == 0.0f ? phase : std::min(shortest, phase);
+        for (const auto& [obstacle, phase] : level.freePhases)
+            shortest = shortest == 0.0f ? phase : std::min(shortest, phase);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStarted).count();
         char progress[200];
-        std::snprintf(progress, sizeof progress, "[%3zu/%zu] %-9s %s: path %.1f long, %zu vertices, %d obstacles, shortest free phase %.2f s (%.2f s)",
-                      i + 1, levels.size(), levels[i].c_str(), level.problems.empty() ? "ok" : "PROBLEMS",
-                      static_cast<double>(level.pathLength), level.pathVertices, level.obstacles, static_cast<double>(shortest),
-                      seconds);
+        std::snprintf(
+            progress, sizeof progress,
+            "[%3zu/%zu] %-9s %s: path %.1f long, %zu vertices, %d obstacles, shortest free phase %.2f s (%.2f s)",
+            i + 1, levels.size(), levels[i].c_str(), level.problems.empty() ? "ok" : "PROBLEMS",
+            static_cast<double>(level.pathLength), level.pathVertices, level.obstacles, static_cast<double>(shortest),
+            seconds);
         if (terminal)
             std::cerr << "\r\033[K" << progress << std::flush;
         else

@@ -18,7 +18,8 @@ std::string Format(const char* format, double value) {
 // What the skater's collider would touch at each of his places along the path, frame by frame.
 class Occupancy {
 public:
-    Occupancy(const platform::bezier::VertexPath& path, const RiderShape& rider, const std::vector<ObstacleUnit>& obstacles,
+    Occupancy(const platform::bezier::VertexPath& path, const RiderShape& rider,
+              const std::vector<ObstacleUnit>& obstacles,
               const std::vector<std::vector<std::vector<engine::WorldShape>>>& shapes) {
         step_ = rider.speed * kFrameTime;
         const auto places = static_cast<std::size_t>(path.length() / step_) + 1;
@@ -70,7 +71,8 @@ float LongestFreePhase(const Occupancy& occupancy, std::size_t from, std::size_t
     int run = 0;
     for (int start = 0; start + ride < kRecordedFrames; ++start) {
         bool free = true;
-        for (int j = 0; j <= ride && free; ++j) free = !occupancy.Blocked(from + static_cast<std::size_t>(j), start + j);
+        for (int j = 0; j <= ride && free; ++j)
+            free = !occupancy.Blocked(from + static_cast<std::size_t>(j), start + j);
         run = free ? run + 1 : 0;
         longest = std::max(longest, run);
     }
@@ -133,8 +135,8 @@ PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::Vert
         const float phase = LongestFreePhase(occupancy, wait, leave);
         result.freePhases.emplace_back(obstacles[u].name, phase);
         if (phase < kLeastFreePhase) {
-            result.problems.push_back(name + " has no free phase: riding from distance " + at(wait) + " to " + at(leave) +
-                                      " is clear for at most " + Format("%.2f", phase) + " s at a time, " +
+            result.problems.push_back(name + " has no free phase: riding from distance " + at(wait) + " to " +
+                                      at(leave) + " is clear for at most " + Format("%.2f", phase) + " s at a time, " +
                                       Format("%.2f", kLeastFreePhase) + " s needed");
         }
     }

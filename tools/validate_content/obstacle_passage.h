@@ -38,7 +38,8 @@ struct PassageResult {
 
 // Ticks `engine`. `safeFrom` on (the finish line) the skater cannot stop, so nothing may ever
 // touch him there.
-[[nodiscard]] PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::VertexPath& path, const RiderShape& rider,
-                                          const std::vector<ObstacleUnit>& obstacles, float safeFrom);
+[[nodiscard]] PassageResult CheckPassages(engine::Engine& engine, const platform::bezier::VertexPath& path,
+                                          const RiderShape& rider, const std::vector<ObstacleUnit>& obstacles,
+                                          float safeFrom);
 
 }  // namespace tools::validate

@@ -7,7 +7,8 @@ engine::WorldShape RiderShape::At(const platform::bezier::VertexPath& path, floa
     const engine::Quaternion rotation = engine::Euler({0.0f, yaw, 0.0f});
     engine::WorldShape shape;
     shape.kind = engine::WorldShape::Kind::Box;
-    shape.center = path.GetPointAtDistance(distance) + engine::Vector3{0.0f, lift, 0.0f} + engine::Rotate(rotation, center);
+    shape.center =
+        path.GetPointAtDistance(distance) + engine::Vector3{0.0f, lift, 0.0f} + engine::Rotate(rotation, center);
     shape.rotation = rotation;
     shape.halfExtents = size * 0.5f;
     shape.boundingRadius = glm::length(shape.halfExtents);

@@ -1,8 +1,8 @@
 #pragma once
 // The skater as the validator rides him along a level's main path.
 
-#include "engine/physics/collider.h"
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
 #include "platform/bezier/vertex_path.h"
 
 namespace tools::validate {

@@ -101,14 +101,14 @@ std::vector<std::string> CheckScenery(const engine::GameObject& level, const pla
                     const auto [distance, along] = plan.Nearest(Flat(at.TransformPoint(v)));
                     if (distance >= keep) continue;
                     problems.push_back(what + " stands on the road or too near it: " + Number(distance) +
-                                       " from the path at distance " + Number(along) + ", less than the road's half width " +
-                                       Number(roadHalfWidth) + " and " + Number(kSceneryRoadMargin) + " more");
+                                       " from the path at distance " + Number(along) +
+                                       ", less than the road's half width " + Number(roadHalfWidth) + " and " +
+                                       Number(kSceneryRoadMargin) + " more");
                     onRoad = true;
                     break;
                 }
-            if (!inSweep && std::any_of(sweep.begin(), sweep.end(), [&](const engine::WorldShape& s) {
-                    return engine::Overlaps(box, s);
-                })) {
+            if (!inSweep && std::any_of(sweep.begin(), sweep.end(),
+                                        [&](const engine::WorldShape& s) { return engine::Overlaps(box, s); })) {
                 problems.push_back(what + " stands where an obstacle reaches while it moves");
                 inSweep = true;
             }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/resources.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/runner/player_controller.h"
 #include "game/world/chest_controller.h"
@@ -61,11 +61,14 @@ private:
             Problem(path, "its root has no PlayerController");
             return;
         }
-        if (!root->CompareTag("Player")) Problem(path, "its root is not tagged \"Player\" (confetti waits for that tag)");
+        if (!root->CompareTag("Player"))
+            Problem(path, "its root is not tagged \"Player\" (confetti waits for that tag)");
         Require(path, player->characterAC != nullptr, "PlayerController.characterAC");
-        for (const auto& [body, field] : {std::pair{&player->animatedBody, "animatedBody"}, {&player->ragdollBody, "ragdollBody"},
-                                         {&player->ragdollBody2, "ragdollBody2"}, {&player->dancerBody, "dancerBody"},
-                                         {&player->danceBody2, "danceBody2"}})
+        for (const auto& [body, field] : {std::pair{&player->animatedBody, "animatedBody"},
+                                          {&player->ragdollBody, "ragdollBody"},
+                                          {&player->ragdollBody2, "ragdollBody2"},
+                                          {&player->dancerBody, "dancerBody"},
+                                          {&player->danceBody2, "danceBody2"}})
             Require(path, static_cast<bool>(*body), std::string("PlayerController.") + field);
         if (player->dollRB.empty()) Problem(path, "PlayerController.dollRB is empty: a crash knocks nothing over");
         if (player->dollRB2.size() < player->dollRB.size())
@@ -77,7 +80,8 @@ private:
         CheckDancer(path, player->danceBody2, kRagdollDances + 1, kDances);
 
         const std::vector<engine::Collider*> colliders = root->GetComponents<engine::Collider>();
-        const auto trigger = std::find_if(colliders.begin(), colliders.end(), [](const engine::Collider* c) { return c->isTrigger; });
+        const auto trigger =
+            std::find_if(colliders.begin(), colliders.end(), [](const engine::Collider* c) { return c->isTrigger; });
         const auto* body = root->GetComponent<engine::Rigidbody>();
         if (trigger == colliders.end()) Problem(path, "its root has no trigger collider, so it touches nothing");
         if (!body || !body->isKinematic) Problem(path, "its root needs a kinematic Rigidbody for its contacts");
@@ -112,7 +116,8 @@ private:
         }
         for (int n = from; n <= to; ++n)
             if (!HasTransitionOn(*animator, "isDance" + std::to_string(n)))
-                Problem(path, "the dancer \"" + dancer->name() + "\" does not dance on \"isDance" + std::to_string(n) + "\"");
+                Problem(path,
+                        "the dancer \"" + dancer->name() + "\" does not dance on \"isDance" + std::to_string(n) + "\"");
     }
 
     void CheckSkate(const engine::Prefab& skate) {
@@ -144,9 +149,11 @@ private:
         else if (!HasTransitionOn(*chest->chestAC, "isRun"))
             Problem(path, "its Animator does not open on \"isRun\"");
         if (root->transform().childCount() == 0) Problem(path, "it has no closed lid as its first child");
-        if (chest->chestCoinsRB.empty()) Problem(path, "ChestController.chestCoinsRB is empty: the chest throws nothing");
+        if (chest->chestCoinsRB.empty())
+            Problem(path, "ChestController.chestCoinsRB is empty: the chest throws nothing");
         for (const auto& coin : chest->chestCoinsRB)
-            if (coin && coin->useGravity) Problem(path, "the coin \"" + coin->gameObject().name() + "\" falls before the chest opens");
+            if (coin && coin->useGravity)
+                Problem(path, "the coin \"" + coin->gameObject().name() + "\" falls before the chest opens");
     }
 
     engine::Engine& engine_;

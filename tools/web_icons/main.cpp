@@ -47,14 +47,18 @@ bool Write(const std::filesystem::path& file, int size, float scale) {
             Colour sum{0.0f, 0.0f, 0.0f};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size) * 2.0f - 1.0f;
-                    const float y = 1.0f - (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size) * 2.0f;
+                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                        static_cast<float>(size) * 2.0f -
+                                    1.0f;
+                    const float y = 1.0f - (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                               static_cast<float>(size) * 2.0f;
                     const Colour c = Shade(x, y, scale);
                     for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(k)] += c[static_cast<size_t>(k)];
                 }
             uint8_t* out = &pixels[static_cast<size_t>((py * size + px) * 4)];
             for (int k = 0; k < 3; ++k)
-                out[k] = static_cast<uint8_t>(std::lround(sum[static_cast<size_t>(k)] / (kSamples * kSamples) * 255.0f));
+                out[k] =
+                    static_cast<uint8_t>(std::lround(sum[static_cast<size_t>(k)] / (kSamples * kSamples) * 255.0f));
             out[3] = 255;
         }
     return stbi_write_png(file.c_str(), size, size, 4, pixels.data(), size * 4) != 0;
@@ -75,8 +79,8 @@ int main(int argc, char** argv) {
         int size;
         float scale;
     };
-    for (const Icon& icon : {Icon{"icon-192.png", 192, 1.0f}, Icon{"icon-512.png", 512, 1.0f},
-                             Icon{"icon-maskable-512.png", 512, 0.8f}})
+    for (const Icon& icon :
+         {Icon{"icon-192.png", 192, 1.0f}, Icon{"icon-512.png", 512, 1.0f}, Icon{"icon-maskable-512.png", 512, 0.8f}})
         if (!Write(dir / icon.name, icon.size, icon.scale)) {
             std::fprintf(stderr, "web_icons: cannot write %s\n", (dir / icon.name).c_str());
             return 1;

@@ -68,8 +68,7 @@ void QuadBatch::Quad(const engine::Vector3 (&corners)[4], engine::Vector4 uvRect
     Quad(corners, uvRect, {color, color, color, color});
 }
 
-void QuadBatch::Quad(const engine::Vector3 (&corners)[4], engine::Vector4 uvRect,
-                     const engine::Vector4 (&colors)[4]) {
+void QuadBatch::Quad(const engine::Vector3 (&corners)[4], engine::Vector4 uvRect, const engine::Vector4 (&colors)[4]) {
     const engine::Vector2 uvs[4] = {
         {uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}, {uvRect.x, uvRect.w}};
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], uvs[i], colors[i]});

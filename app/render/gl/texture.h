@@ -1,5 +1,6 @@
 #pragma once
-// An OpenGL 2D texture, owned. Pictures come in as RGBA rows, bottom row first, so v = 0 is the bottom edge as in mesh uvs.
+// An OpenGL 2D texture, owned. Pictures come in as RGBA rows, bottom row first, so v = 0 is the bottom edge as in mesh
+// uvs.
 
 #include "app/render/gl/gl.h"
 

@@ -40,8 +40,8 @@ Outcome ParseSample(const std::vector<std::string>& args) {
     Outcome outcome;
     CommandLine line("sample", "sample: a program to try the parser on");
     line.Text("--name", outcome.values.name, "NAME", "a name");
-    line.Number("--count", outcome.values.count, [](int32_t n) { return n >= 0; }, "a count of 0 or more", "N",
-                "a count");
+    line.Number(
+        "--count", outcome.values.count, [](int32_t n) { return n >= 0; }, "a count of 0 or more", "N", "a count");
     line.Choice("--colour", outcome.values.colour,
                 {{"red", Colour::Red}, {"green", Colour::Green}, {"blue", Colour::Blue}}, "a colour");
     line.Flag("--loud", outcome.values.loud, "shout");

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Clip, ClipCurveSample,
                                            // Smooth: 3t^2 - 2t^3, so a quarter of the way reads 0.15625.
                                            SampleCase{"SmoothQuarterWay", ClipInterpolation::Smooth, 1.25f, 1.5625f},
                                            SampleCase{"SmoothHalfWay", ClipInterpolation::Smooth, 1.5f, 5.0f},
-                                           SampleCase{"SmoothSecondSpanQuarter", ClipInterpolation::Smooth, 2.5f, 14.6875f},
+                                           SampleCase{"SmoothSecondSpanQuarter", ClipInterpolation::Smooth, 2.5f,
+                                                      14.6875f},
                                            SampleCase{"SmoothOnAKey", ClipInterpolation::Smooth, 4.0f, 40.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,11 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Clip, ClipCurveSample,
 // keys, back to the start as a loop wraps, and out of a stale place, the value is the one a
 // fresh search gives.
 TEST(Clip, SamplingFromTheLastKeyFoundReadsAsAFreshSearch) {
-    const ClipCurve curve = Curve(ClipInterpolation::Smooth, {{0.0f, {0, 0, 0}},
-                                                              {0.5f, {10, 1, 0}},
-                                                              {1.0f, {-5, 2, 0}},
-                                                              {1.5f, {20, 3, 0}},
-                                                              {2.0f, {0, 4, 0}}});
+    const ClipCurve curve =
+        Curve(ClipInterpolation::Smooth,
+              {{0.0f, {0, 0, 0}}, {0.5f, {10, 1, 0}}, {1.0f, {-5, 2, 0}}, {1.5f, {20, 3, 0}}, {2.0f, {0, 4, 0}}});
     std::size_t key = 0;
     for (float t : {0.1f, 0.2f, 0.6f, 1.7f, 1.99f, 0.05f, 0.5f, 1.0f, 2.0f, 0.0f, 1.25f})
         EXPECT_EQ(curve.Sample(t, key), curve.Sample(t)) << t;
@@ -97,13 +96,13 @@ TEST(Clip, OncePlayedItHoldsItsLastPoseAndEndsAtItsLength) {
     EXPECT_TRUE(clip.HasEnded(2.0));
 }
 
-using testing::ContentConfig;
 using support::TempContent;
+using testing::ContentConfig;
 
 TEST(ClipContent, LoadsOnceAndTakesItsLengthFromTheLastKeyWhenNotGiven) {
     TempContent content;
     content.WriteFile("Animations/Wave.json",
-                  R"({"loop": true, "curves": [
+                      R"({"loop": true, "curves": [
                         {"bone": "Arm", "property": "rotation", "interpolation": "smooth",
                          "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [0, 0, 90]}]},
                         {"bone": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})");
@@ -146,16 +145,22 @@ const char* const kFile = "content/Animations/Bad.json: ";
 INSTANTIATE_TEST_SUITE_P(
     ClipContent, BrokenClipFile,
     ::testing::Values(
-        BrokenClip{"NotAnObject", "[]", {std::string(kFile) + "expected an object {\"length\": ..., \"loop\": ..., \"curves\": [...]}"}},
+        BrokenClip{"NotAnObject",
+                   "[]",
+                   {std::string(kFile) + "expected an object {\"length\": ..., \"loop\": ..., \"curves\": [...]}"}},
         BrokenClip{"NoCurves", R"({"length": 1})", {std::string(kFile) + "missing \"curves\""}},
-        BrokenClip{"UnknownKey", R"({"curves": [], "length": 1, "speed": 2})", {std::string(kFile) + "/speed: unknown key"}},
-        BrokenClip{"ZeroLength", R"({"curves": [], "length": 0})", {std::string(kFile) + "/length: expected a length above 0"}},
+        BrokenClip{
+            "UnknownKey", R"({"curves": [], "length": 1, "speed": 2})", {std::string(kFile) + "/speed: unknown key"}},
+        BrokenClip{"ZeroLength",
+                   R"({"curves": [], "length": 0})",
+                   {std::string(kFile) + "/length: expected a length above 0"}},
         BrokenClip{"NoTimeAfterZero",
                    R"({"curves": [{"bone": "A", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
                    {std::string(kFile) + "a clip needs a \"length\" or a key after time 0"}},
-        BrokenClip{"UnknownProperty",
-                   R"({"length": 1, "curves": [{"bone": "A", "property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
-                   {std::string(kFile) + "/curves/0/property: expected one of \"position\", \"rotation\", \"scale\""}},
+        BrokenClip{
+            "UnknownProperty",
+            R"({"length": 1, "curves": [{"bone": "A", "property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
+            {std::string(kFile) + "/curves/0/property: expected one of \"position\", \"rotation\", \"scale\""}},
         BrokenClip{"UnknownInterpolation",
                    R"({"length": 1, "curves": [{"bone": "A", "property": "scale", "interpolation": "cubic",
                                                 "keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
@@ -169,9 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    "keys": [{"time": 0}, {"time": 1, "value": [1, 0]}]}]})",
                    {std::string(kFile) + "/curves/0/keys/0: missing \"value\"",
                     std::string(kFile) + "/curves/0/keys/1/value: expected an array of 3 numbers"}},
-        BrokenClip{"NoKeys", R"({"length": 1, "curves": [{"bone": "A", "property": "position", "keys": []}]})",
+        BrokenClip{"NoKeys",
+                   R"({"length": 1, "curves": [{"bone": "A", "property": "position", "keys": []}]})",
                    {std::string(kFile) + "/curves/0/keys: expected an array of at least one key"}},
-        BrokenClip{"CurveWithoutBone", R"({"length": 1, "curves": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
+        BrokenClip{"CurveWithoutBone",
+                   R"({"length": 1, "curves": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
                    {std::string(kFile) + "/curves/0: missing \"bone\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 

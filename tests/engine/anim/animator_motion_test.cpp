@@ -95,8 +95,9 @@ TEST_F(AnimatorMotion, RotationKeysAreEulerDegreesOnANestedBone) {
 }
 
 TEST_F(AnimatorMotion, AClipPlayedOnceEndsInItsNextStateAndFadesIntoIt) {
-    Animator& animator = Make({"Start", "Ride"}, {},
-                              {{"Start", Slide(0, 10, 0.5f, false), "Ride", 0.2f}, {"Ride", Slide(20, 20, 1.0f, true)}});
+    Animator& animator =
+        Make({"Start", "Ride"}, {},
+             {{"Start", Slide(0, 10, 0.5f, false), "Ride", 0.2f}, {"Ride", Slide(20, 20, 1.0f, true)}});
     Frames(24);
     EXPECT_EQ(animator.currentState(), "Start");
     EXPECT_NEAR(ArmX(), 9.6f, 1e-3f);
@@ -134,16 +135,14 @@ TEST_P(AnimatorCrossFade, BlendsByTheShareOfItsDurationThatHasRun) {
 INSTANTIATE_TEST_SUITE_P(Animator, AnimatorCrossFade,
                          ::testing::Values(FadeCase{"NoFadeSnaps", 0.0f, 0, 10.0f},
                                            FadeCase{"AtTheChange", 0.5f, 0, 0.0f},
-                                           FadeCase{"TwoFifths", 0.5f, 10, 4.0f},
-                                           FadeCase{"Done", 0.5f, 25, 10.0f},
+                                           FadeCase{"TwoFifths", 0.5f, 10, 4.0f}, FadeCase{"Done", 0.5f, 25, 10.0f},
                                            FadeCase{"LongDone", 0.5f, 200, 10.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorMotion, AFadeCutShortStartsFromThePoseOnShow) {
-    Animator& animator = Make({"Low", "High", "Back"},
-                              {{"Low", "High", "isDance1", 0.4f}, {"High", "Back", "isDance2", 0.4f}},
-                              {{"Low", Slide(0, 0, 1.0f, true)}, {"High", Slide(10, 10, 1.0f, true)},
-                               {"Back", Slide(0, 0, 1.0f, true)}});
+    Animator& animator = Make(
+        {"Low", "High", "Back"}, {{"Low", "High", "isDance1", 0.4f}, {"High", "Back", "isDance2", 0.4f}},
+        {{"Low", Slide(0, 0, 1.0f, true)}, {"High", Slide(10, 10, 1.0f, true)}, {"Back", Slide(0, 0, 1.0f, true)}});
     animator.SetTrigger("isDance1");
     Frames(11);  // half way: x = 5
     EXPECT_NEAR(ArmX(), 5.0f, 1e-3f);
@@ -193,26 +192,29 @@ TEST_F(AnimatorMotion, ABoneThatIsNotThereIsReportedOnceAndTheOthersStillMove) {
     Make({"Wave"}, {}, {{"Wave", clip}});
     Frames(25);
     EXPECT_NEAR(ArmX(), 5.0f, 1e-3f);
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"Animator on \"Dancer\": clip \"Wave\" moves \"Tail\", which is not below it"}));
+    EXPECT_EQ(
+        log.Texts(),
+        (std::vector<std::string>{"Animator on \"Dancer\": clip \"Wave\" moves \"Tail\", which is not below it"}));
 }
 
 TEST_F(AnimatorMotion, MotionsThatNameNoStateAreReported) {
     LogCapture log;
     Make({"Idle"}, {}, {{"Idel", Slide(0, 1, 1.0f, true)}, {"Idle", Slide(0, 1, 0.5f, false), "Dnace1"}});
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Animator on \"Dancer\": motions[0].state names no state: \"Idel\"",
-                                                     "Animator on \"Dancer\": motions[1].then names no state: \"Dnace1\""}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Animator on \"Dancer\": motions[0].state names no state: \"Idel\"",
+                                        "Animator on \"Dancer\": motions[1].then names no state: \"Dnace1\""}));
 }
 
-using testing::ContentConfig;
 using support::TempContent;
+using testing::ContentConfig;
 
 TEST(AnimatorClipContent, AStateNamesItsClipByResourcePath) {
     TempContent content;
     content.WriteFile("Animations/Wave.json",
-                  R"({"length": 1, "loop": true, "curves": [{"bone": "Arm", "property": "position",
+                      R"({"length": 1, "loop": true, "curves": [{"bone": "Arm", "property": "position",
                       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [10, 0, 0]}]}]})");
-    content.WriteFile("Dancer.json", R"({"name": "Dancer", "components": [{"type": "Animator", "states": ["Idle", "Wave"],
+    content.WriteFile("Dancer.json",
+                      R"({"name": "Dancer", "components": [{"type": "Animator", "states": ["Idle", "Wave"],
         "transitions": [{"from": "Idle", "to": "Wave", "bool": "isMove", "value": true, "duration": 0}],
         "motions": [{"state": "Wave", "clip": "Animations/Wave"}]}], "children": [{"name": "Arm"}]})");
     Engine engine(ContentConfig(content.dir()));
@@ -247,19 +249,22 @@ TEST_P(BrokenAnimatorContent, FailsWithLinesNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     AnimatorClipContent, BrokenAnimatorContent,
     ::testing::Values(
-        BrokenMotion{"MissingClip",
-                     R"({"type": "Animator", "states": ["Wave"], "motions": [{"state": "Wave", "clip": "Animations/None"}]})",
-                     {"Cannot load animation clip \"Animations/None\": no file content/Animations/None.json",
-                      "content/Dancer.json: /components/0/motions/0/clip: missing animation clip \"Animations/None\""}},
-        BrokenMotion{"MotionWithoutClip", R"({"type": "Animator", "states": ["Wave"], "motions": [{"state": "Wave"}]})",
+        BrokenMotion{
+            "MissingClip",
+            R"({"type": "Animator", "states": ["Wave"], "motions": [{"state": "Wave", "clip": "Animations/None"}]})",
+            {"Cannot load animation clip \"Animations/None\": no file content/Animations/None.json",
+             "content/Dancer.json: /components/0/motions/0/clip: missing animation clip \"Animations/None\""}},
+        BrokenMotion{"MotionWithoutClip",
+                     R"({"type": "Animator", "states": ["Wave"], "motions": [{"state": "Wave"}]})",
                      {"content/Dancer.json: /components/0/motions/0: missing \"clip\""}},
         BrokenMotion{"TriggerAndBool",
                      R"({"type": "Animator", "states": ["A", "B"],
                          "transitions": [{"from": "A", "to": "B", "trigger": "isRun", "bool": "isMove", "value": true}]})",
                      {"content/Dancer.json: /components/0/transitions/0: expected either \"trigger\" or \"bool\""}},
-        BrokenMotion{"BoolWithoutValue",
-                     R"({"type": "Animator", "states": ["A", "B"], "transitions": [{"from": "A", "to": "B", "bool": "isMove"}]})",
-                     {"content/Dancer.json: /components/0/transitions/0: missing \"value\" (true or false) for the bool"}},
+        BrokenMotion{
+            "BoolWithoutValue",
+            R"({"type": "Animator", "states": ["A", "B"], "transitions": [{"from": "A", "to": "B", "bool": "isMove"}]})",
+            {"content/Dancer.json: /components/0/transitions/0: missing \"value\" (true or false) for the bool"}},
         BrokenMotion{"NegativeFade",
                      R"({"type": "Animator", "states": ["A", "B"],
                          "transitions": [{"from": "A", "to": "B", "trigger": "isRun", "duration": -1}]})",

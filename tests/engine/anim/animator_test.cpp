@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/content/load_context.h"
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -99,8 +99,8 @@ TEST_F(AnimatorTest, ResetTriggerBeforeTheStepCancelsTheMove) {
 }
 
 TEST_F(AnimatorTest, PendingTriggerIsTakenByALaterStateOneMovePerFrame) {
-    Animator& chest = Make({"Closed", "Opening", "Open"},
-                           {{"Closed", "Opening", "isRun"}, {"Opening", "Open", "isDone"}});
+    Animator& chest =
+        Make({"Closed", "Opening", "Open"}, {{"Closed", "Opening", "isRun"}, {"Opening", "Open", "isDone"}});
     chest.SetTrigger("isDone");  // nothing leaves Closed on it yet
     Frame();
     EXPECT_EQ(chest.currentState(), "Closed");
@@ -115,9 +115,9 @@ TEST_F(AnimatorTest, PendingTriggerIsTakenByALaterStateOneMovePerFrame) {
 }
 
 TEST_F(AnimatorTest, AnyStateTransitionsLeaveEveryStateAndTheFirstInListWins) {
-    Animator& dancer = Make({"Idle", "Dance1", "Dance5"}, {{"Any", "Dance5", "isDance5"},
-                                                           {"Idle", "Dance1", "isDance5"},
-                                                           {"Any", "Dance1", "isDance1"}});
+    Animator& dancer =
+        Make({"Idle", "Dance1", "Dance5"},
+             {{"Any", "Dance5", "isDance5"}, {"Idle", "Dance1", "isDance5"}, {"Any", "Dance1", "isDance1"}});
     dancer.SetTrigger("isDance5");
     Frame();
     EXPECT_EQ(dancer.currentState(), "Dance5");
@@ -246,8 +246,7 @@ TEST_P(AnimatorBadTransition, IsAnErrorNamingFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorBadTransition,
     testing::Values(
-        BadTransition{R"("A")",
-                      R"(content/Scenes/Main.json: /1: expected an object with "from", "to" and "trigger")"},
+        BadTransition{R"("A")", R"(content/Scenes/Main.json: /1: expected an object with "from", "to" and "trigger")"},
         BadTransition{R"({"from": "A", "trigger": "t"})", R"(content/Scenes/Main.json: /1: missing "to")"},
         BadTransition{R"({"from": "A", "to": "B", "trigger": ""})",
                       "content/Scenes/Main.json: /1/trigger: expected a name, not an empty string"},

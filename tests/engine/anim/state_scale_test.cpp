@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/content/resources.h"
 #include "engine/core/transform.h"
-#include "engine/content/type_registry.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/engine/content/content_probes.h"
 #include "tests/support/temp_content.h"
 
@@ -151,8 +151,9 @@ TEST_F(StateScaleTest, APoseNamingNoStateOfTheAnimatorIsReported) {
     LogCapture log;
     Make({{"Closed", kClosed}, {"Opne", kOpen}});
     Frames(1);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "StateScale on \"SettingsPanel\": poses[1].state names no state of its Animator: \"Opne\""}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "StateScale on \"SettingsPanel\": poses[1].state names no state of its Animator: \"Opne\""}));
 }
 
 // --- content and presses ---
@@ -226,8 +227,9 @@ TEST_F(StateScaleContent, PosesWriteBackInTheirContentForm) {
     const auto* scale = engine->FindByPath("Canvas/SettingsPanel")->GetComponent<StateScale>();
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->blendTime, 0.5f);
-    EXPECT_EQ(scale->typeInfo()->FindField("poses")->write(*scale),
-              nlohmann::json::parse(R"([{"state": "Closed", "scale": [1, 0, 1]}, {"state": "Open", "scale": [1, 1, 1]}])"));
+    EXPECT_EQ(
+        scale->typeInfo()->FindField("poses")->write(*scale),
+        nlohmann::json::parse(R"([{"state": "Closed", "scale": [1, 0, 1]}, {"state": "Open", "scale": [1, 1, 1]}])"));
 }
 
 struct BadField {
@@ -238,11 +240,13 @@ struct BadField {
 class StateScaleBadField : public StateScaleContent, public ::testing::WithParamInterface<BadField> {};
 
 TEST_P(StateScaleBadField, FailsTheLoadNamingTheField) {
-    const std::string json = std::string(R"({"name": "Panel", "components": [{"type": "Animator", "states": ["Closed"]},)") +
-                             R"( {"type": "StateScale", )" + GetParam().fields + "}]}";
+    const std::string json =
+        std::string(R"({"name": "Panel", "components": [{"type": "Animator", "states": ["Closed"]},)") +
+        R"( {"type": "StateScale", )" + GetParam().fields + "}]}";
     EXPECT_EQ(Build(json), nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{std::string("content/Panel.json: /components/1/") + GetParam().error,
-                                                     "Cannot load template \"Panel\": 1 error in content/Panel.json"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{std::string("content/Panel.json: /components/1/") + GetParam().error,
+                                        "Cannot load template \"Panel\": 1 error in content/Panel.json"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{R"("poses": ["Closed"])", R"(poses/0: expected an object with "state" and "scale")"},
         BadField{R"("poses": [{"state": "Closed"}])", R"(poses/0: missing "scale")"},
         BadField{R"("poses": [{"scale": [1, 0, 1]}])", R"(poses/0: missing "state")"},
-        BadField{R"("poses": [{"state": "", "scale": [1, 0, 1]}])", "poses/0/state: expected a name, not an empty string"},
+        BadField{R"("poses": [{"state": "", "scale": [1, 0, 1]}])",
+                 "poses/0/state: expected a name, not an empty string"},
         BadField{R"("poses": [{"state": "Closed", "scale": [1, 0]}])", "poses/0/scale: expected an array of 3 numbers"},
         BadField{R"("poses": [{"state": "Closed", "scale": [1, 0, 1], "time": 2}])", "poses/0/time: unknown key"},
         BadField{R"("blend": 0.5)", R"(blend: StateScale has no field "blend")"}));

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/content/load_context.h"
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -206,8 +206,8 @@ TEST_F(AudioTest, ContentSetsEveryPropertyByItsName) {
     ASSERT_NE(type, nullptr);
     auto component = type->create();
     LoadContext ctx(engine.resources(), "content/Test.json");
-    const nlohmann::json fields = {{"clip", nullptr},  {"playOnAwake", false}, {"loop", true}, {"volume", 0.5},
-                                   {"pitch", 1.25},    {"priority", 64},       {"mute", true}};
+    const nlohmann::json fields = {{"clip", nullptr}, {"playOnAwake", false}, {"loop", true}, {"volume", 0.5},
+                                   {"pitch", 1.25},   {"priority", 64},       {"mute", true}};
     for (const auto& [name, value] : fields.items()) {
         const FieldInfo* field = type->FindField(name);
         ASSERT_NE(field, nullptr) << name;

@@ -6,11 +6,11 @@
 
 #include <functional>
 
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
 #include "tests/support/temp_content.h"
 
@@ -164,7 +164,7 @@ TEST(ContentBuiltinMeshes, CubeIsOfSideOneAndQuadFacesBack) {
 
 struct BrokenAsset {
     const char* name;
-    const char* file;   // written under the content folder, if not empty
+    const char* file;  // written under the content folder, if not empty
     std::string bytes;
     std::function<bool(Resources&)> loads;
     std::vector<std::string> errors;
@@ -179,51 +179,93 @@ std::vector<BrokenAsset> BrokenAssets() {
     auto clip = [](const char* path) { return [=](Resources& r) { return r.LoadAudioClip(path) != nullptr; }; };
     auto material = [](const char* path) { return [=](Resources& r) { return r.LoadMaterial(path) != nullptr; }; };
     return {
-        {"TextureMissing", "", "", texture("Textures/None"),
+        {"TextureMissing",
+         "",
+         "",
+         texture("Textures/None"),
          {"Cannot load texture \"Textures/None\": no file content/Textures/None.png"}},
-        {"TextureNotAPng", "Textures/Fake.png", "GIF89a....", texture("Textures/Fake"),
+        {"TextureNotAPng",
+         "Textures/Fake.png",
+         "GIF89a....",
+         texture("Textures/Fake"),
          {"Cannot load texture \"Textures/Fake\": content/Textures/Fake.png is not a PNG file"}},
-        {"SpriteMissing", "", "", sprite("Sprites/None"),
+        {"SpriteMissing",
+         "",
+         "",
+         sprite("Sprites/None"),
          {"Cannot load sprite \"Sprites/None\": no file content/Sprites/None.png or content/Sprites/None.json"}},
-        {"SpriteWithoutTexture", "Sprites/Empty.json", "{}", sprite("Sprites/Empty"),
+        {"SpriteWithoutTexture",
+         "Sprites/Empty.json",
+         "{}",
+         sprite("Sprites/Empty"),
          {"content/Sprites/Empty.json: missing \"texture\"",
           "Cannot load sprite \"Sprites/Empty\": 1 error in content/Sprites/Empty.json"}},
-        {"SpriteOfMissingTexture", "Sprites/Lost.json", R"({"texture": "Textures/None"})", sprite("Sprites/Lost"),
+        {"SpriteOfMissingTexture",
+         "Sprites/Lost.json",
+         R"({"texture": "Textures/None"})",
+         sprite("Sprites/Lost"),
          {"Cannot load texture \"Textures/None\": no file content/Textures/None.png",
           "content/Sprites/Lost.json: /texture: missing texture \"Textures/None\"",
           "Cannot load sprite \"Sprites/Lost\": 1 error in content/Sprites/Lost.json"}},
-        {"MeshWithBadTriangles", "Meshes/Bad.json", R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]],
-            "triangles": [0, 1, 5, 0]})", mesh("Meshes/Bad"),
+        {"MeshWithBadTriangles",
+         "Meshes/Bad.json",
+         R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]],
+            "triangles": [0, 1, 5, 0]})",
+         mesh("Meshes/Bad"),
          {"content/Meshes/Bad.json: /triangles: expected three vertex indices per triangle",
           "content/Meshes/Bad.json: /triangles/2: no vertex 5 (the mesh has 3)",
           "Cannot load mesh \"Meshes/Bad\": 2 errors in content/Meshes/Bad.json"}},
-        {"MeshWithTooFewUvs", "Meshes/Uv.json", R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]],
-            "triangles": [0, 1, 2], "uv": [[0, 0], [1, 1]]})", mesh("Meshes/Uv"),
+        {"MeshWithTooFewUvs",
+         "Meshes/Uv.json",
+         R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]],
+            "triangles": [0, 1, 2], "uv": [[0, 0], [1, 1]]})",
+         mesh("Meshes/Uv"),
          {"content/Meshes/Uv.json: /uv: expected one entry per vertex (3), not 2",
           "Cannot load mesh \"Meshes/Uv\": 1 error in content/Meshes/Uv.json"}},
-        {"MeshWithoutItsArrays", "Meshes/Empty.json", R"({"uv": []})", mesh("Meshes/Empty"),
+        {"MeshWithoutItsArrays",
+         "Meshes/Empty.json",
+         R"({"uv": []})",
+         mesh("Meshes/Empty"),
          {"content/Meshes/Empty.json: missing \"vertices\"", "content/Meshes/Empty.json: missing \"triangles\"",
           "Cannot load mesh \"Meshes/Empty\": 2 errors in content/Meshes/Empty.json"}},
-        {"UnknownBuiltinMesh", "", "", mesh("Builtin/Torus"),
+        {"UnknownBuiltinMesh",
+         "",
+         "",
+         mesh("Builtin/Torus"),
          {"Cannot load mesh \"Builtin/Torus\": no such built-in mesh (Builtin/Cube, Builtin/Quad, Builtin/Sphere)"}},
-        {"TextureTooLarge", "Textures/Huge.png",
-         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\x01\0\0\0\x10", 24), texture("Textures/Huge"),
+        {"TextureTooLarge",
+         "Textures/Huge.png",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\x01\0\0\0\x10", 24),
+         texture("Textures/Huge"),
          {"Cannot load texture \"Textures/Huge\": content/Textures/Huge.png is larger than 8192 pixels a side"}},
-        {"ClipCutShort", "Sounds/Cut.wav",
+        {"ClipCutShort",
+         "Sounds/Cut.wav",
          std::string("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0"
-                     "data\xff\xff\xff\x7f\x80\x80\x80\x80", 48),
+                     "data\xff\xff\xff\x7f\x80\x80\x80\x80",
+                     48),
          clip("Sounds/Cut"),
          {"Cannot load audio clip \"Sounds/Cut\": content/Sounds/Cut.wav is cut short: its samples run past the end "
           "of the file"}},
-        {"ClipNotAWav", "Sounds/Fake.wav", "RIFF\x04\0\0\0AVI ", clip("Sounds/Fake"),
+        {"ClipNotAWav",
+         "Sounds/Fake.wav",
+         "RIFF\x04\0\0\0AVI ",
+         clip("Sounds/Fake"),
          {"Cannot load audio clip \"Sounds/Fake\": content/Sounds/Fake.wav is not a WAV file"}},
-        {"ClipWithoutSamples", "Sounds/Short.wav",
+        {"ClipWithoutSamples",
+         "Sounds/Short.wav",
          std::string("RIFF\x1c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 36),
-         clip("Sounds/Short"), {"Cannot load audio clip \"Sounds/Short\": content/Sounds/Short.wav has no sound data"}},
-        {"MaterialWithUnknownKey", "Materials/Typo.json", R"({"colour": [1, 1, 1]})", material("Materials/Typo"),
+         clip("Sounds/Short"),
+         {"Cannot load audio clip \"Sounds/Short\": content/Sounds/Short.wav has no sound data"}},
+        {"MaterialWithUnknownKey",
+         "Materials/Typo.json",
+         R"({"colour": [1, 1, 1]})",
+         material("Materials/Typo"),
          {"content/Materials/Typo.json: /colour: unknown key",
           "Cannot load material \"Materials/Typo\": 1 error in content/Materials/Typo.json"}},
-        {"MaterialNotAnObject", "Materials/List.json", "[1]", material("Materials/List"),
+        {"MaterialNotAnObject",
+         "Materials/List.json",
+         "[1]",
+         material("Materials/List"),
          {"content/Materials/List.json: expected an object {\"color\": ..., \"mainTexture\": ...}",
           "Cannot load material \"Materials/List\": 1 error in content/Materials/List.json"}},
     };

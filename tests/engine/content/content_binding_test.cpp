@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/binding.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
 
 namespace engine::testing {
@@ -54,7 +54,8 @@ TEST_F(ContentBinding, ABindingThatCannotBeCarriedOutLogsWhyAndCallsNothing) {
         {{RefTo(&button), "ContentTarget", "HitBy", std::nullopt},
          "Binding ContentTarget.HitBy: the method needs an int argument"},
         {{RefTo(&button), "ContentTarget", "Hit", 4}, "Binding ContentTarget.Hit: the method takes no argument"},
-        {{RefTo(&plain), "ContentTarget", "Hit", std::nullopt}, "Binding ContentTarget.Hit: no ContentTarget on \"Plain\""},
+        {{RefTo(&plain), "ContentTarget", "Hit", std::nullopt},
+         "Binding ContentTarget.Hit: no ContentTarget on \"Plain\""},
         {{RefTo(&button), "Nope", "Hit", std::nullopt}, "Binding Nope.Hit: no Nope on \"Button\""},
         {{{}, "ContentTarget", "Hit", std::nullopt}, "Binding ContentTarget.Hit: its target object is missing"},
     };

@@ -1,10 +1,10 @@
 // A component type with a field named "type" of its own names itself with "component".
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "tests/engine/content/content_probes.h"
 #include "tests/support/temp_content.h"
 
@@ -15,7 +15,9 @@ class KindedProbe : public Component {
 public:
     std::string type;
     int32_t speed = 0;
-    static void Describe(TypeBuilder<KindedProbe>& b) { b.Field("type", &KindedProbe::type).Field("speed", &KindedProbe::speed); }
+    static void Describe(TypeBuilder<KindedProbe>& b) {
+        b.Field("type", &KindedProbe::type).Field("speed", &KindedProbe::speed);
+    }
 };
 GK_REGISTER_COMPONENT(KindedProbe);
 

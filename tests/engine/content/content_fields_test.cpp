@@ -6,10 +6,10 @@
 
 #include <fstream>
 
-#include "engine/core/engine.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "tests/engine/content/content_probes.h"
 
 namespace engine::testing {
@@ -114,9 +114,9 @@ TEST_F(ContentFields, ReadsAssetsByResourcePath) {
     EXPECT_EQ(probe.materials[0], probe.material);
     EXPECT_EQ(probe.materials[1], resources.LoadMaterial("Materials/Red"));
     EXPECT_EQ(probe.materials[2], nullptr);
-    for (const auto* asset : {static_cast<const void*>(probe.texture.get()), static_cast<const void*>(probe.sprite.get()),
-                              static_cast<const void*>(probe.mesh.get()), static_cast<const void*>(probe.clip.get()),
-                              static_cast<const void*>(probe.spawn.get())})
+    for (const auto* asset : {static_cast<const void*>(probe.texture.get()),
+                              static_cast<const void*>(probe.sprite.get()), static_cast<const void*>(probe.mesh.get()),
+                              static_cast<const void*>(probe.clip.get()), static_cast<const void*>(probe.spawn.get())})
         EXPECT_NE(asset, nullptr);
 }
 
@@ -125,8 +125,8 @@ TEST_F(ContentFields, WritesPlainValuesInTheFormTheyAreRead) {
     std::ifstream file(FixtureContentDir() / "Kinds.json");
     const nlohmann::json source = nlohmann::json::parse(file)["components"][0];
     const TypeInfo& type = *probe.typeInfo();
-    for (const char* field : {"flag", "count", "speed", "precise", "label", "size", "offset", "plane", "mood", "counts",
-                              "moods"})
+    for (const char* field :
+         {"flag", "count", "speed", "precise", "label", "size", "offset", "plane", "mood", "counts", "moods"})
         EXPECT_EQ(type.FindField(field)->write(probe), source[field]) << field;
     // The alternative colour forms come back as [r, g, b, a].
     EXPECT_EQ(type.FindField("tint")->write(probe), nlohmann::json::parse("[0.5, 0.25, 1.0, 1.0]"));
@@ -145,8 +145,9 @@ TEST_F(ContentFields, WritesReferencesAsPathsAndAssetsByName) {
     EXPECT_EQ(write("sprite"), "300");
     EXPECT_EQ(write("spawn"), "Coin");
     EXPECT_EQ(write("materials"), nlohmann::json::parse(R"(["Road", "Red", null])"));
-    EXPECT_EQ(write("onHit")[0], nlohmann::json::parse(
-                                     R"({"target": "Probe/Arm", "component": "ContentTarget", "method": "HitBy", "argument": 3})"));
+    EXPECT_EQ(write("onHit")[0],
+              nlohmann::json::parse(
+                  R"({"target": "Probe/Arm", "component": "ContentTarget", "method": "HitBy", "argument": 3})"));
     EXPECT_FALSE(write("onHit")[1].contains("argument"));
 }
 

@@ -8,9 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/resources.h"
 #include "tests/engine/content/content_probes.h"
 #include "tests/support/temp_content.h"
 
@@ -72,79 +72,108 @@ std::string ManyChildren(int count) {
 std::vector<BrokenCase> BrokenCases() {
     const std::string probe = "/components/0/";
     return {
-        {"NotJson", "{\"name\": \"Root\",\n  \"tag\": }",
+        {"NotJson",
+         "{\"name\": \"Root\",\n  \"tag\": }",
          {"content/Broken.json: /tag: invalid JSON: parse error at line 2, column 10: syntax error while parsing "
           "value - unexpected '}'; expected '[', '{', or a literal"}},
-        {"NumberTooLargeForJson", R"({"name": "Root", "layer": 1e400})",
+        {"NumberTooLargeForJson",
+         R"({"name": "Root", "layer": 1e400})",
          {"content/Broken.json: /layer: invalid JSON: number overflow parsing '1e400'"}},
-        {"NumberTooLargeForJsonDeepInside", Probe(R"("counts": [1, 2, -1e400])"),
+        {"NumberTooLargeForJsonDeepInside",
+         Probe(R"("counts": [1, 2, -1e400])"),
          {"content/Broken.json: /components/0/counts/2: invalid JSON: number overflow parsing '-1e400'"}},
-        {"ChildrenNestedBeyondTheLimit", NestedChildren(20000),
+        {"ChildrenNestedBeyondTheLimit",
+         NestedChildren(20000),
          {"content/Broken.json: " + ChildrenPointer(32) + ": invalid JSON: nested deeper than 64 levels"}},
-        {"MoreObjectsThanAFileMayHold", ManyChildren(10000), {"content/Broken.json: more than 10000 objects in one file"}},
+        {"MoreObjectsThanAFileMayHold",
+         ManyChildren(10000),
+         {"content/Broken.json: more than 10000 objects in one file"}},
         {"NotAnObject", "[1, 2]", {"content/Broken.json: expected an object"}},
         {"NoName", R"({"tag": "Player"})", {"content/Broken.json: missing \"name\""}},
         {"UnknownObjectKey", R"({"name": "Root", "postion": [0, 0, 0]})", {At("/postion", "unknown key")}},
-        {"ObjectValuesOfWrongTypes", R"({"name": "Root", "active": "yes", "scale": [1, 1]})",
+        {"ObjectValuesOfWrongTypes",
+         R"({"name": "Root", "active": "yes", "scale": [1, 1]})",
          {At("/active", "expected true or false"), At("/scale", "expected an array of 3 numbers")}},
         {"LayerOutOfRange", R"({"name": "Root", "layer": 40})", {At("/layer", "expected a layer from 0 to 31")}},
-        {"ChildNotAnObject", R"({"name": "Root", "children": [{"name": "A"}, 7]})",
+        {"ChildNotAnObject",
+         R"({"name": "Root", "children": [{"name": "A"}, 7]})",
          {At("/children/1", "expected an object")}},
         {"ComponentWithoutType", WithComponents(R"({"speed": 1})"), {At("/components/0", "missing \"type\"")}},
         {"UnknownComponentType",
          R"({"name": "Root", "children": [{"name": "A"}, {"name": "B", "components": [{"type": "Rigidbdy"}]}]})",
          {At("/children/1/components/0/type", "unknown component type \"Rigidbdy\"")}},
-        {"ComponentThatCannotBeMade", WithComponents(R"({"type": "ContentAbstract"})"),
+        {"ComponentThatCannotBeMade",
+         WithComponents(R"({"type": "ContentAbstract"})"),
          {At("/components/0/type", "ContentAbstract cannot be added from content")}},
         {"UnknownField", Probe(R"("sped": 1)"), {At(probe + "sped", "ContentProbe has no field \"sped\"")}},
-        {"FieldNameEscapedInThePointer", Probe(R"("a/b~c": 1)"),
+        {"FieldNameEscapedInThePointer",
+         Probe(R"("a/b~c": 1)"),
          {At(probe + "a~1b~0c", "ContentProbe has no field \"a/b~c\"")}},
         {"NumberExpected",
          R"({"name": "Root", "children": [{"name": "A"}, {"name": "B"}, {"name": "C", "components": [
             {"type": "ContentProbe", "speed": "fast"}]}]})",
          {At("/children/2/components/0/speed", "expected a number")}},
-        {"NumberTooLargeForAFloat", Probe(R"("speed": 1e39)"), {At(probe + "speed", "expected a number that fits a float")}},
-        {"VectorElementTooLargeForAFloat", Probe(R"("offset": [0, -1e39, 0])"),
+        {"NumberTooLargeForAFloat",
+         Probe(R"("speed": 1e39)"),
+         {At(probe + "speed", "expected a number that fits a float")}},
+        {"VectorElementTooLargeForAFloat",
+         Probe(R"("offset": [0, -1e39, 0])"),
          {At(probe + "offset", "expected an array of 3 numbers")}},
         {"IntegerExpected", Probe(R"("count": 1.5)"), {At(probe + "count", "expected an integer")}},
-        {"IntegerOutOfRange", Probe(R"("count": 3000000000)"),
+        {"IntegerOutOfRange",
+         Probe(R"("count": 3000000000)"),
          {At(probe + "count", "expected an integer from -2147483648 to 2147483647")}},
         {"BoolExpected", Probe(R"("flag": 1)"), {At(probe + "flag", "expected true or false")}},
         {"StringExpected", Probe(R"("label": 5)"), {At(probe + "label", "expected a string")}},
         {"VectorOfWrongLength", Probe(R"("offset": [1, 2])"), {At(probe + "offset", "expected an array of 3 numbers")}},
         {"VectorOfNonNumbers", Probe(R"("size": ["1", 2])"), {At(probe + "size", "expected an array of 2 numbers")}},
-        {"BadHexColour", Probe(R"("tint": "#GG0000")"),
+        {"BadHexColour",
+         Probe(R"("tint": "#GG0000")"),
          {At(probe + "tint", "expected a colour: [r, g, b, a] or \"#RRGGBB[AA]\"")}},
-        {"ColourOfFiveNumbers", Probe(R"("tint": [1, 1, 1, 1, 1])"),
+        {"ColourOfFiveNumbers",
+         Probe(R"("tint": [1, 1, 1, 1, 1])"),
          {At(probe + "tint", "expected a colour: [r, g, b, a] or \"#RRGGBB[AA]\"")}},
-        {"UnknownEnumName", Probe(R"("mood": "Angry")"), {At(probe + "mood", "unknown value \"Angry\" (one of: Calm, Wild)")}},
+        {"UnknownEnumName",
+         Probe(R"("mood": "Angry")"),
+         {At(probe + "mood", "unknown value \"Angry\" (one of: Calm, Wild)")}},
         {"EnumAsNumber", Probe(R"("mood": 1)"), {At(probe + "mood", "expected one of: Calm, Wild")}},
         {"ArrayExpected", Probe(R"("counts": 3)"), {At(probe + "counts", "expected an array")}},
         {"BadListElement", Probe(R"("counts": [1, "two", 3])"), {At(probe + "counts/1", "expected an integer")}},
-        {"DanglingObjectReference", Probe(R"("buddy": "Arm/Hand")"),
+        {"DanglingObjectReference",
+         Probe(R"("buddy": "Arm/Hand")"),
          {At(probe + "buddy", "no object \"Arm/Hand\" in this file")}},
         {"ReferenceThatIsNoPath", Probe(R"("anchor": 3)"), {At(probe + "anchor", "expected an object path")}},
-        {"ReferencedObjectLacksTheComponent", Probe(R"("target": "Leg")"),
+        {"ReferencedObjectLacksTheComponent",
+         Probe(R"("target": "Leg")"),
          {At(probe + "target", "no ContentTarget on \"Leg\"")}},
-        {"DanglingReferenceInAList", Probe(R"("path": [".", "Arm", "Hand"])"),
+        {"DanglingReferenceInAList",
+         Probe(R"("path": [".", "Arm", "Hand"])"),
          {At(probe + "path/2", "no object \"Hand\" in this file")}},
-        {"MissingMaterial", Probe(R"("material": "Materials/Nope")"),
+        {"MissingMaterial",
+         Probe(R"("material": "Materials/Nope")"),
          {"Cannot load material \"Materials/Nope\": no file content/Materials/Nope.json",
           At(probe + "material", "missing material \"Materials/Nope\"")}},
-        {"BrokenMaterial", Probe(R"("materials": ["Materials/Bad"])"),
+        {"BrokenMaterial",
+         Probe(R"("materials": ["Materials/Bad"])"),
          {"content/Materials/Bad.json: /color: expected a colour: [r, g, b, a] or \"#RRGGBB[AA]\"",
           "Cannot load material \"Materials/Bad\": 1 error in content/Materials/Bad.json",
           At(probe + "materials/0", "missing material \"Materials/Bad\"")}},
-        {"MissingTemplate", Probe(R"("spawn": "Levels/Level999")"),
+        {"MissingTemplate",
+         Probe(R"("spawn": "Levels/Level999")"),
          {"Cannot load template \"Levels/Level999\": no file content/Levels/Level999.json",
           At(probe + "spawn", "missing template \"Levels/Level999\"")}},
-        {"AssetPathOutsideTheContent", Probe(R"("clip": "../Sounds/Jump")"),
+        {"AssetPathOutsideTheContent",
+         Probe(R"("clip": "../Sounds/Jump")"),
          {"Cannot load audio clip \"../Sounds/Jump\": not a resource path",
           At(probe + "clip", "missing audio clip \"../Sounds/Jump\"")}},
-        {"AssetThatIsNoPath", Probe(R"("texture": true)"), {At(probe + "texture", "expected the resource path of a texture")}},
-        {"BindingToUnknownMethod", Probe(R"("onHit": [{"target": "Arm", "component": "ContentTarget", "method": "Hop"}])"),
+        {"AssetThatIsNoPath",
+         Probe(R"("texture": true)"),
+         {At(probe + "texture", "expected the resource path of a texture")}},
+        {"BindingToUnknownMethod",
+         Probe(R"("onHit": [{"target": "Arm", "component": "ContentTarget", "method": "Hop"}])"),
          {At(probe + "onHit/0/method", "ContentTarget has no method \"Hop\"")}},
-        {"BindingToUnknownType", Probe(R"("onHit": [{"target": "Arm", "component": "Nope", "method": "Hit"}])"),
+        {"BindingToUnknownType",
+         Probe(R"("onHit": [{"target": "Arm", "component": "Nope", "method": "Hit"}])"),
          {At(probe + "onHit/0/component", "unknown component type \"Nope\"")}},
         {"BindingArgumentForAMethodWithout",
          Probe(R"("onHit": [{"target": "Arm", "component": "ContentTarget", "method": "Hit", "argument": 2}])"),
@@ -158,11 +187,13 @@ std::vector<BrokenCase> BrokenCases() {
         {"BindingTargetWithoutTheComponent",
          Probe(R"("onHit": [{"target": "Leg", "component": "ContentTarget", "method": "Hit"}])"),
          {At(probe + "onHit/0/target", "no ContentTarget on \"Leg\"")}},
-        {"BindingWithMissingAndUnknownKeys", Probe(R"("onHit": [{"target": "Arm", "methd": "Hit"}])"),
+        {"BindingWithMissingAndUnknownKeys",
+         Probe(R"("onHit": [{"target": "Arm", "methd": "Hit"}])"),
          {At(probe + "onHit/0/methd", "unknown key"), At(probe + "onHit/0", "missing \"component\""),
           At(probe + "onHit/0", "missing \"method\"")}},
         // The keys of one object come in name order.
-        {"EveryProblemOfTheFileIsReported", Probe(R"("speed": "fast", "label": 1, "buddy": "Nowhere")"),
+        {"EveryProblemOfTheFileIsReported",
+         Probe(R"("speed": "fast", "label": 1, "buddy": "Nowhere")"),
          {At(probe + "buddy", "no object \"Nowhere\" in this file"), At(probe + "label", "expected a string"),
           At(probe + "speed", "expected a number")}},
     };
@@ -211,7 +242,8 @@ TEST_F(ContentLoad, RefusesPathsThatLeaveTheContentFolder) {
     for (const char* path : {"../Coin", "/etc/passwd", "Levels//Level1", "./Coin", ""}) {
         log.Clear();
         EXPECT_EQ(engine.resources().LoadPrefab(path), nullptr) << path;
-        EXPECT_THAT(log.Texts(), ElementsAre("Cannot load template \"" + std::string(path) + "\": not a resource path"));
+        EXPECT_THAT(log.Texts(),
+                    ElementsAre("Cannot load template \"" + std::string(path) + "\": not a resource path"));
     }
 }
 
@@ -244,7 +276,8 @@ TEST_F(ContentLoad, ASymbolicLinkOutOfTheContentFolderIsRefused) {
         std::function<bool(Resources&, const std::string&)> loads;
     };
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24);
-    const std::string wav("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
+    const std::string wav(
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
     const std::vector<Case> cases = {
         {"template", "Linked.json", R"({"name": "Linked"})",
          [](Resources& r, const std::string& path) { return r.LoadPrefab(path) != nullptr; }},

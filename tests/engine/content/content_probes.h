@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "engine/content/binding.h"
+#include "engine/content/enum_names.h"
+#include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/content/enum_names.h"
-#include "engine/render/material.h"
 #include "engine/core/math.h"
-#include "engine/render/mesh.h"
 #include "engine/core/ref.h"
-#include "engine/content/resources.h"
 #include "engine/core/transform.h"
-#include "engine/content/type_registry.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace engine::testing {
 

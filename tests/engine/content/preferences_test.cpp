@@ -117,8 +117,9 @@ TEST_F(PreferencesTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
 
 TEST_F(PreferencesTest, ValuesSurviveAReload) {
     const Values stored = {
-        {"CurrentMoney", 1500}, {"rated_level", -1},  {"Shop0", 2},
-        {"low", kMin},          {"high", kMax},       {"with \"quotes\" and \\ slash", 3},
+        {"CurrentMoney", 1500}, {"rated_level", -1},
+        {"Shop0", 2},           {"low", kMin},
+        {"high", kMax},         {"with \"quotes\" and \\ slash", 3},
         {"\xC3\xBCmlaut", 4},   {"", 5},
     };
     {
@@ -235,8 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     BadFiles, PreferencesCorruptFileTest,
     ::testing::Values(
         CorruptCase{"TornObject", "{\n  \"CurrentLevel\": 7,\n  \"CurrentMo", "bad JSON"},
-        CorruptCase{"EmptyFile", "", "bad JSON"},
-        CorruptCase{"NotJson", "CurrentLevel=7\n", "bad JSON"},
+        CorruptCase{"EmptyFile", "", "bad JSON"}, CorruptCase{"NotJson", "CurrentLevel=7\n", "bad JSON"},
         CorruptCase{"Array", "[1, 2, 3]\n", "expected a JSON object, found an array"},
         CorruptCase{"StringValue", R"({"CurrentLevel": 7, "CurrentMoney": "lots"})",
                     R"("CurrentMoney" holds a string, not an integer)"},
@@ -315,8 +315,7 @@ TEST_P(PreferencesCommitFailureTest, LogsReturnsFalseAndKeepsTheChangesPending) 
 INSTANTIATE_TEST_SUITE_P(
     Causes, PreferencesCommitFailureTest,
     ::testing::Values(
-        CommitFailure{"FolderGone",
-                      [](const fs::path& folder, const fs::path&) { return fs::remove_all(folder) > 0; },
+        CommitFailure{"FolderGone", [](const fs::path& folder, const fs::path&) { return fs::remove_all(folder) > 0; },
                       [](const fs::path& folder, const fs::path&) { fs::create_directory(folder); }},
         CommitFailure{"FolderInTheWayOfTheFile",
                       [](const fs::path&, const fs::path& file) {
@@ -329,9 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                           fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
                           return ::geteuid() != 0;
                       },
-                      [](const fs::path& folder, const fs::path&) {
-                          fs::permissions(folder, fs::perms::owner_all);
-                      }}),
+                      [](const fs::path& folder, const fs::path&) { fs::permissions(folder, fs::perms::owner_all); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Commits run at the end of every frame: a failure that lasts is one line when it starts and
@@ -388,8 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LastingFailure{"TempNameIsAFolder",
                        [](const fs::path&, const fs::path& file) { return fs::create_directories(TempOf(file) / "x"); },
-                       [](const fs::path&, const fs::path& file) { fs::remove_all(TempOf(file)); },
-                       "cannot create"},
+                       [](const fs::path&, const fs::path& file) { fs::remove_all(TempOf(file)); }, "cannot create"},
         LastingFailure{"ReadOnlyFile",
                        [](const fs::path&, const fs::path& file) {
                            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
@@ -419,8 +415,8 @@ TEST_F(PreferencesTest, AReadOnlyFileIsNeverReplaced) {
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"prefs.json"});
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(log.lines()[0].text, "Preferences: could not save " + file_.string() +
-                                       " (the file is read-only); the changes stay pending");
+    EXPECT_EQ(log.lines()[0].text,
+              "Preferences: could not save " + file_.string() + " (the file is read-only); the changes stay pending");
 }
 
 TEST_F(PreferencesTest, ACommitKeepsTheFilesPermissions) {
@@ -442,18 +438,20 @@ TEST_F(PreferencesTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
         bool targetExists;
     };
     const Case cases[] = {
-        {"absolute link", [](const fs::path& folder, const fs::path& file) {
-             fs::create_symlink(folder / "saves" / "real.json", file);
-         }, "saves/real.json", true},
+        {"absolute link",
+         [](const fs::path& folder, const fs::path& file) { fs::create_symlink(folder / "saves" / "real.json", file); },
+         "saves/real.json", true},
         {"relative link", [](const fs::path&, const fs::path& file) { fs::create_symlink("saves/real.json", file); },
          "saves/real.json", true},
-        {"link to a link", [](const fs::path& folder, const fs::path& file) {
+        {"link to a link",
+         [](const fs::path& folder, const fs::path& file) {
              fs::create_symlink("saves/real.json", folder / "middle.json");
              fs::create_symlink("middle.json", file);
-         }, "saves/real.json", true},
-        {"link to a file not made yet", [](const fs::path&, const fs::path& file) {
-             fs::create_symlink("saves/new.json", file);
-         }, "saves/new.json", false},
+         },
+         "saves/real.json", true},
+        {"link to a file not made yet",
+         [](const fs::path&, const fs::path& file) { fs::create_symlink("saves/new.json", file); }, "saves/new.json",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -134,7 +134,9 @@ public:
     int a = 0;
     int b = 0;
     void First() {}
-    static void Describe(TypeBuilder<Reregistered>& type) { type.Field("a", &Reregistered::a).Method("First", &Reregistered::First); }
+    static void Describe(TypeBuilder<Reregistered>& type) {
+        type.Field("a", &Reregistered::a).Method("First", &Reregistered::First);
+    }
 };
 
 TEST(TypeRegistry, RegisteringAgainReplacesTheDescription) {

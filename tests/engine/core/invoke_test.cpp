@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/log.h"
 #include "tests/engine/core/recorder.h"
 
 namespace engine {

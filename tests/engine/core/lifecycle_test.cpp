@@ -9,12 +9,12 @@
 namespace engine {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::AddRecorder;
 using testing::CallLog;
 using testing::CallsOf;
 using testing::CodePrefab;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using testing::Recorder;
 
 // 0.02 s frames give exactly one fixed step each.
@@ -35,8 +35,8 @@ TEST_F(Lifecycle, BatchRunsEveryCreationStepBeforeAnyStartStep) {
     AddRecorder(engine.CreateGameObject("Other"), log, "Other");
     bool childSeenInAwake = false;
     rootRecorder.onAwake = [&](Recorder& r) {
-        childSeenInAwake = r.gameObject().GetComponentInChildren<Recorder>() != nullptr &&
-                           r.transform().Find("Child") != nullptr;
+        childSeenInAwake =
+            r.gameObject().GetComponentInChildren<Recorder>() != nullptr && r.transform().Find("Child") != nullptr;
     };
     EXPECT_THAT(log, IsEmpty()) << "nothing wakes while the batch is open";
     engine.EndCreationBatch();
@@ -79,8 +79,8 @@ TEST_F(Lifecycle, ComponentAddedAtRunTimeWakesAtOnceAndStartsNextFrame) {
 
     log.clear();
     engine.Tick(kOneFixedStep);
-    EXPECT_THAT(log, ElementsAre("B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
-                                 "A.LateUpdate", "B.LateUpdate"));
+    EXPECT_THAT(log, ElementsAre("B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                                 "B.LateUpdate"));
 }
 
 TEST_F(Lifecycle, ObjectsInstantiatedInAStartStepStartBeforeTheFrameUpdates) {
@@ -161,8 +161,8 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     log.clear();
 
     engine.Tick(0.04f);
-    EXPECT_THAT(log, ElementsAre("A.Start", "routine", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "hook",
-                                 "A.LateUpdate"));
+    EXPECT_THAT(
+        log, ElementsAre("A.Start", "routine", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "hook", "A.LateUpdate"));
 
     log.clear();
     a.onLateUpdate = [&](Recorder&) { engine.Destroy(doomed.gameObject()); };
@@ -201,8 +201,7 @@ TEST_P(FixedSteps, AccumulateFrameTimeIntoSteps) {
 INSTANTIATE_TEST_SUITE_P(Lifecycle, FixedSteps,
                          ::testing::Values(FixedStepCase{0.02f, {1, 1, 1, 1}},
                                            FixedStepCase{1.0f / 60.0f, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
-                                           FixedStepCase{0.01f, {0, 1, 0, 1}},
-                                           FixedStepCase{0.05f, {2, 3, 2, 3}},
+                                           FixedStepCase{0.01f, {0, 1, 0, 1}}, FixedStepCase{0.05f, {2, 3, 2, 3}},
                                            FixedStepCase{0.1f, {5, 5, 5}}));
 
 TEST_F(Lifecycle, InactiveObjectGetsNoCallbacksUntilActivated) {
@@ -278,9 +277,7 @@ TEST_F(Lifecycle, ObjectDeactivatedMidFrameMissesTheRestOfThatFrame) {
 
 TEST_F(Lifecycle, DestroyedBeforeItsStartStepNeverStarts) {
     engine.BeginCreationBatch();
-    AddRecorder(engine.CreateGameObject("SelfDestroying"), log, "S").onAwake = [&](Recorder& r) {
-        engine.Destroy(r);
-    };
+    AddRecorder(engine.CreateGameObject("SelfDestroying"), log, "S").onAwake = [&](Recorder& r) { engine.Destroy(r); };
     Recorder& a = AddRecorder(engine.CreateGameObject("A"), log, "A");
     GameObject& b = engine.CreateGameObject("B");
     AddRecorder(b, log, "B");

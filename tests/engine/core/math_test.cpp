@@ -24,8 +24,8 @@ std::string ToText(Vector3 v) {
 // q and -q are the same rotation.
 ::testing::AssertionResult SameRotation(Quaternion a, Quaternion b) {
     if (std::abs(glm::dot(a, b)) >= 1.0f - kTolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations differ: Euler " << ToText(EulerAngles(a))
-                                         << " vs " << ToText(EulerAngles(b));
+    return ::testing::AssertionFailure() << "rotations differ: Euler " << ToText(EulerAngles(a)) << " vs "
+                                         << ToText(EulerAngles(b));
 }
 
 float AngleGap(float a, float b) {
@@ -105,8 +105,8 @@ TEST(MathEuler, ZeroAnglesAreTheIdentity) {
 
 TEST(MathEulerAngles, ReadsBackCanonicalAnglesExactly) {
     const Vector3 cases[] = {
-        {0, 0, 0},      {10, 20, 30},   {45, 135, 225}, {300, 10, 350}, {80, 359, 1},
-        {89, 180, 90},  {271, 90, 45},  {0, 270, 0},    {359.5f, 0.5f, 180}, {0, 0, 90},
+        {0, 0, 0},      {10, 20, 30},    {45, 135, 225},  {300, 10, 350},      {80, 359, 1},
+        {89, 180, 90},  {271, 90, 45},   {0, 270, 0},     {359.5f, 0.5f, 180}, {0, 0, 90},
         {60, 180, 180}, {330, 315, 300}, {89.9f, 12, 34}, {270.1f, 200, 300},
     };
     for (const Vector3& e : cases) {
@@ -140,10 +140,8 @@ TEST(MathEulerAngles, GimbalLockGivesTheWholeTurnToYaw) {
         Vector3 given;
         Vector3 readBack;
     } cases[] = {
-        {{90, 30, 0}, {90, 30, 0}},
-        {{90, 30, 20}, {90, 10, 0}},    // looking down, a roll turns like a negative yaw
-        {{90, 10, 30}, {90, 340, 0}},
-        {{-90, 30, 20}, {270, 50, 0}},  // looking up, a roll turns like a positive yaw
+        {{90, 30, 0}, {90, 30, 0}},   {{90, 30, 20}, {90, 10, 0}},    // looking down, a roll turns like a negative yaw
+        {{90, 10, 30}, {90, 340, 0}}, {{-90, 30, 20}, {270, 50, 0}},  // looking up, a roll turns like a positive yaw
         {{270, 0, 0}, {270, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -189,8 +187,7 @@ TEST(MathLookRotation, FacesForwardWithUpAsCloseAsPossible) {
     };
     for (const auto& c : cases) {
         const Quaternion q = LookRotation(c.forward, c.up);
-        EXPECT_TRUE(SameRotation(q, Euler(c.euler)))
-            << "forward " << ToText(c.forward) << " up " << ToText(c.up);
+        EXPECT_TRUE(SameRotation(q, Euler(c.euler))) << "forward " << ToText(c.forward) << " up " << ToText(c.up);
         EXPECT_TRUE(Near(Rotate(q, kForward), glm::normalize(c.forward)));
     }
 }
@@ -206,11 +203,8 @@ TEST(MathLookRotation, ForwardAlongUpStillFacesForward) {
         Vector3 up;
         Vector3 euler;
     } cases[] = {
-        {{0, 1, 0}, kUp, {-90, 0, 0}},
-        {{0, -3, 0}, kUp, {90, 0, 0}},
-        {{0, 0, 1}, {0, 0, 1}, {0, 0, 0}},
-        {{0, 0, -1}, {0, 0, 1}, {0, 180, 0}},
-        {{1, 0, 0}, {0, 0, 0}, {0, 90, 0}},
+        {{0, 1, 0}, kUp, {-90, 0, 0}},        {{0, -3, 0}, kUp, {90, 0, 0}},      {{0, 0, 1}, {0, 0, 1}, {0, 0, 0}},
+        {{0, 0, -1}, {0, 0, 1}, {0, 180, 0}}, {{1, 0, 0}, {0, 0, 0}, {0, 90, 0}},
     };
     for (const auto& c : cases) {
         const Quaternion q = LookRotation(c.forward, c.up);

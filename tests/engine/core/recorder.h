@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/content/resources.h"
+#include "engine/core/engine.h"
 
 namespace engine::testing {
 

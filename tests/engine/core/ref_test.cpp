@@ -8,10 +8,10 @@
 namespace engine {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::AddRecorder;
 using testing::CallLog;
 using testing::CallsOf;
+using ::testing::ElementsAre;
 using testing::Recorder;
 
 constexpr float kFrame = 0.02f;
@@ -62,23 +62,22 @@ TEST_F(Refs, DestroyedObjectReadsMissingFromTheEndOfItsFrame) {
     std::vector<bool> seenInLateUpdate;
     parentRecorder.onUpdate = [&](Recorder&) { engine.Destroy(parent); };
     watcher.onLateUpdate = [&](Recorder&) {
-        seenInLateUpdate = {bool(parentRef), bool(childRef), bool(parentComponent), bool(childComponent),
+        seenInLateUpdate = {bool(parentRef),      bool(childRef),          bool(parentComponent), bool(childComponent),
                             bool(childTransform), parent.destroyPending(), child.destroyPending()};
     };
     log.clear();
     engine.Tick(kFrame);
 
     EXPECT_THAT(seenInLateUpdate, ElementsAre(true, true, true, true, true, true, true));
-    for (bool present : {bool(parentRef), bool(childRef), bool(parentComponent), bool(childComponent),
-                         bool(childTransform)})
+    for (bool present :
+         {bool(parentRef), bool(childRef), bool(parentComponent), bool(childComponent), bool(childTransform)})
         EXPECT_FALSE(present);
     EXPECT_EQ(engine.Find("Parent"), nullptr);
     EXPECT_EQ(engine.roots().size(), 1u);
     EXPECT_EQ(engine.roots().front().get(), &bystander);
     // Destroyed in Parent's Update: Child's Update is skipped, and both are freed after LateUpdate.
-    EXPECT_THAT(log, ElementsAre("Parent.FixedUpdate", "Child.FixedUpdate", "Watcher.FixedUpdate",
-                                 "Parent.Update", "Watcher.Update", "Watcher.LateUpdate", "Parent.freed",
-                                 "Child.freed"));
+    EXPECT_THAT(log, ElementsAre("Parent.FixedUpdate", "Child.FixedUpdate", "Watcher.FixedUpdate", "Parent.Update",
+                                 "Watcher.Update", "Watcher.LateUpdate", "Parent.freed", "Child.freed"));
 }
 
 TEST_F(Refs, DestroyedComponentGoesAloneAndItsObjectStays) {

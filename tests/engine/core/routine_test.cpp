@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 
+using testing::AddRecorder;
+using testing::CallLog;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::AddRecorder;
-using testing::CallLog;
 using testing::Recorder;
 
 constexpr float kFrame60 = 1.0f / 60.0f;
@@ -102,9 +102,8 @@ TEST_P(WaitForSecondsFrames, ResumeInTheFirstFrameAtOrAfterTheWait) {
 
 INSTANTIATE_TEST_SUITE_P(Routines, WaitForSecondsFrames,
                          ::testing::Values(WaitCase{kFrame60, 0.4f, 24}, WaitCase{0.1f, 0.4f, 4},
-                                           WaitCase{0.02f, 0.4f, 20}, WaitCase{0.3f, 0.4f, 2},
-                                           WaitCase{0.25f, 1.0f, 4}, WaitCase{kFrame60, 2.0f, 120},
-                                           WaitCase{kFrame60, 0.0f, 1}));
+                                           WaitCase{0.02f, 0.4f, 20}, WaitCase{0.3f, 0.4f, 2}, WaitCase{0.25f, 1.0f, 4},
+                                           WaitCase{kFrame60, 2.0f, 120}, WaitCase{kFrame60, 0.0f, 1}));
 
 TEST_F(Routines, WaitsChainFromTheTimeEachOneBegins) {
     Component& owner = MakeOwner("A");

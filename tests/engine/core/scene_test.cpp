@@ -5,18 +5,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/log.h"
 #include "tests/engine/core/recorder.h"
 
 namespace engine {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::AddRecorder;
 using testing::CallLog;
 using testing::CallsOf;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using testing::Recorder;
 
 constexpr float kFrame = 0.02f;
@@ -173,8 +173,8 @@ TEST_F(SceneLoad, LoadNowFromAComponentWaitsForTheEndOfTheFrame) {
         c.ask(level, calls, [&] { loadedAtOnce = e.LoadSceneNow("Other"); });
         e.Tick(kFrame);
         EXPECT_FALSE(loadedAtOnce);
-        EXPECT_TRUE(capture.Contains(
-            "LoadSceneNow(\"Other\") called from a component: it loads at the end of the frame"));
+        EXPECT_TRUE(
+            capture.Contains("LoadSceneNow(\"Other\") called from a component: it loads at the end of the frame"));
         EXPECT_EQ(e.Find("Level"), nullptr);
         EXPECT_EQ(e.activeSceneName(), "Other");
     }

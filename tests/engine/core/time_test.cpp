@@ -72,11 +72,11 @@ TEST_P(DueOnTheFrame, ForTheDelayedCallsAndWaitsAskedAtTimeZero) {
 
 // 1/60 s and 0.1 s round up in binary and 0.02 s rounds down, so the plain sum of 50 frames of
 // 0.02 s falls short of 1 s; a millisecond frame shows the slack is too small to fire a frame early.
-INSTANTIATE_TEST_SUITE_P(
-    Time, DueOnTheFrame,
-    ::testing::Values(DueCase{kFrame60, 24, 0.4f}, DueCase{kFrame60, 60, 1.0f}, DueCase{kFrame60, 3600, 60.0f},
-                      DueCase{0.1f, 5, 0.5f}, DueCase{0.1f, 600, 60.0f}, DueCase{0.02f, 50, 1.0f},
-                      DueCase{0.02f, 1500, 30.0f}, DueCase{0.001f, 1000, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(Time, DueOnTheFrame,
+                         ::testing::Values(DueCase{kFrame60, 24, 0.4f}, DueCase{kFrame60, 60, 1.0f},
+                                           DueCase{kFrame60, 3600, 60.0f}, DueCase{0.1f, 5, 0.5f},
+                                           DueCase{0.1f, 600, 60.0f}, DueCase{0.02f, 50, 1.0f},
+                                           DueCase{0.02f, 1500, 30.0f}, DueCase{0.001f, 1000, 1.0f}));
 
 }  // namespace
 }  // namespace engine

@@ -13,10 +13,10 @@
 namespace engine {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::AddRecorder;
 using testing::CallLog;
 using testing::CallsOf;
+using ::testing::ElementsAre;
 
 constexpr float kTolerance = 1e-4f;
 
@@ -335,21 +335,49 @@ TEST_P(KeptWorldValues, FollowEveryChangeUpTheChain) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptWorldValues,
     ::testing::Values(
-        ChainChange{"TopMoved", [](Chain& c) { c.top.SetLocalPosition({7.0f, 0.0f, -1.0f}); }, true},
-        ChainChange{"TopTurned", [](Chain& c) { c.top.SetLocalRotation(Euler({0.0f, 0.0f, 30.0f})); }, true},
-        ChainChange{"TopScaled", [](Chain& c) { c.top.SetLocalScale({3.0f, 1.0f, 1.0f}); }, true},
+        ChainChange{"TopMoved",
+                    [](Chain& c) {
+                        c.top.SetLocalPosition({7.0f, 0.0f, -1.0f});
+                    },
+                    true},
+        ChainChange{"TopTurned",
+                    [](Chain& c) {
+                        c.top.SetLocalRotation(Euler({0.0f, 0.0f, 30.0f}));
+                    },
+                    true},
+        ChainChange{"TopScaled",
+                    [](Chain& c) {
+                        c.top.SetLocalScale({3.0f, 1.0f, 1.0f});
+                    },
+                    true},
         ChainChange{"TopPlacedInTheWorld",
-                    [](Chain& c) { c.top.SetPositionAndRotation({1.0f, 1.0f, 1.0f}, Euler({5.0f, 0.0f, 0.0f})); },
+                    [](Chain& c) {
+                        c.top.SetPositionAndRotation({1.0f, 1.0f, 1.0f}, Euler({5.0f, 0.0f, 0.0f}));
+                    },
                     true},
-        ChainChange{"MiddleTurnedAboutTheWorld", [](Chain& c) { c.middle.Rotate({0.0f, 30.0f, 0.0f}, Space::World); },
+        ChainChange{"MiddleTurnedAboutTheWorld",
+                    [](Chain& c) {
+                        c.middle.Rotate({0.0f, 30.0f, 0.0f}, Space::World);
+                    },
                     true},
-        ChainChange{"MiddleTranslated", [](Chain& c) { c.middle.Translate({0.0f, 0.0f, 2.0f}); }, true},
-        ChainChange{"MiddleLooksAway", [](Chain& c) { c.middle.LookAt({-20.0f, 3.0f, 9.0f}); }, true},
+        ChainChange{"MiddleTranslated",
+                    [](Chain& c) {
+                        c.middle.Translate({0.0f, 0.0f, 2.0f});
+                    },
+                    true},
+        ChainChange{"MiddleLooksAway",
+                    [](Chain& c) {
+                        c.middle.LookAt({-20.0f, 3.0f, 9.0f});
+                    },
+                    true},
         ChainChange{"LeafMovedUnderAnotherParent", [](Chain& c) { c.leaf.SetParent(&c.other, false); }, true},
-        ChainChange{"MiddleMovedUnderAnotherParentInPlace", [](Chain& c) { c.middle.SetParent(&c.other, true); },
-                    true},
+        ChainChange{"MiddleMovedUnderAnotherParentInPlace", [](Chain& c) { c.middle.SetParent(&c.other, true); }, true},
         ChainChange{"MiddleMadeARoot", [](Chain& c) { c.middle.SetParent(nullptr, false); }, true},
-        ChainChange{"AnotherRootMoved", [](Chain& c) { c.other.SetLocalPosition({0.0f, 9.0f, 0.0f}); }, false},
+        ChainChange{"AnotherRootMoved",
+                    [](Chain& c) {
+                        c.other.SetLocalPosition({0.0f, 9.0f, 0.0f});
+                    },
+                    false},
         ChainChange{"TopDeactivated", [](Chain& c) { c.top.gameObject().SetActive(false); }, false}),
     [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
 

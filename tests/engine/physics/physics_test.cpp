@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/collider.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -347,8 +347,7 @@ TEST_F(TriggerContacts, InactiveOrDisabledCollidersAreIgnoredUntilBack) {
 TEST_F(TriggerContacts, CollidersOnAnObjectMadeActiveLaterTakePart) {
     GameObject& ragdoll = engine.CreateGameObject("Ragdoll");
     ragdoll.SetActive(false);
-    Box("Limb", {0.0f, 0.0f, 0.0f}, false, &ragdoll.transform())
-        .AddComponent<Rigidbody>()->useGravity = false;
+    Box("Limb", {0.0f, 0.0f, 0.0f}, false, &ragdoll.transform()).AddComponent<Rigidbody>()->useGravity = false;
     Box("Zone", {0.0f, 0.0f, 0.5f}, true);
     Step();
     EXPECT_TRUE(log->empty());
@@ -475,8 +474,7 @@ std::vector<std::string> ThrowCoins() {
 
 TEST(TriggerContactReplay, SameSceneGivesTheSameContactsAndPositions) {
     const auto first = ThrowCoins();
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.starts_with("Zone"); }),
-              6);
+    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.starts_with("Zone"); }), 6);
     EXPECT_EQ(first, ThrowCoins());
 }
 
@@ -595,16 +593,14 @@ TEST_P(AttachedBody, FollowsParentsAndComponents) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, AttachedBody,
     testing::Values(
-        BodyCase{"BodyAddedToTheParent", nullptr,
-                 [](Engine&, Rig& r) { r.holder.AddComponent<Rigidbody>(); }, "Holder"},
-        BodyCase{"BodyAddedToItsOwnObject", nullptr, [](Engine&, Rig& r) { r.limb.AddComponent<Rigidbody>(); },
-                 "Limb"},
+        BodyCase{"BodyAddedToTheParent", nullptr, [](Engine&, Rig& r) { r.holder.AddComponent<Rigidbody>(); },
+                 "Holder"},
+        BodyCase{"BodyAddedToItsOwnObject", nullptr, [](Engine&, Rig& r) { r.limb.AddComponent<Rigidbody>(); }, "Limb"},
         BodyCase{"ParentMovedUnderABody", nullptr,
                  [](Engine&, Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); }, "Carrier"},
         BodyCase{"MovedUnderABody", nullptr,
                  [](Engine&, Rig& r) { r.limb.transform().SetParent(&r.carrier.transform()); }, "Carrier"},
-        BodyCase{"ParentMovedOutFromUnderABody",
-                 [](Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); },
+        BodyCase{"ParentMovedOutFromUnderABody", [](Rig& r) { r.holder.transform().SetParent(&r.carrier.transform()); },
                  [](Engine&, Rig& r) { r.holder.transform().SetParent(nullptr); }, ""},
         BodyCase{"BodyDestroyed", [](Rig& r) { r.holder.AddComponent<Rigidbody>(); },
                  [](Engine& e, Rig& r) { e.Destroy(*r.holder.GetComponent<Rigidbody>()); }, ""},
@@ -676,24 +672,26 @@ TEST_P(KeptWorldShape, FollowsTheTransformAndTheSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, KeptWorldShape,
-    testing::Values(
-        ShapeChange{"ParentMoved", [](GameObject& h, BoxCollider&, SphereCollider&) {
-                        h.transform().SetPosition({-4.0f, 0.0f, 0.0f});
-                    }},
-        ShapeChange{"ParentScaled", [](GameObject& h, BoxCollider&, SphereCollider&) {
-                        h.transform().SetLocalScale({2.0f, 1.0f, 3.0f});
-                    }},
-        ShapeChange{"CentreMoved", [](GameObject&, BoxCollider& b, SphereCollider& s) {
-                        b.center = {0.0f, 1.0f, 0.0f};
-                        s.center = {0.0f, 0.0f, 1.0f};
-                    }},
-        ShapeChange{"Resized", [](GameObject&, BoxCollider& b, SphereCollider& s) {
-                        b.size = {2.0f, 0.5f, 1.0f};
-                        s.radius = 1.5f;
-                    }}),
-    [](const testing::TestParamInfo<ShapeChange>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldShape,
+                         testing::Values(ShapeChange{"ParentMoved",
+                                                     [](GameObject& h, BoxCollider&, SphereCollider&) {
+                                                         h.transform().SetPosition({-4.0f, 0.0f, 0.0f});
+                                                     }},
+                                         ShapeChange{"ParentScaled",
+                                                     [](GameObject& h, BoxCollider&, SphereCollider&) {
+                                                         h.transform().SetLocalScale({2.0f, 1.0f, 3.0f});
+                                                     }},
+                                         ShapeChange{"CentreMoved",
+                                                     [](GameObject&, BoxCollider& b, SphereCollider& s) {
+                                                         b.center = {0.0f, 1.0f, 0.0f};
+                                                         s.center = {0.0f, 0.0f, 1.0f};
+                                                     }},
+                                         ShapeChange{"Resized",
+                                                     [](GameObject&, BoxCollider& b, SphereCollider& s) {
+                                                         b.size = {2.0f, 0.5f, 1.0f};
+                                                         s.radius = 1.5f;
+                                                     }}),
+                         [](const testing::TestParamInfo<ShapeChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -208,8 +208,8 @@ TEST(PositionSolverJoint, WithinTheLimitTheRodSwingsFreely) {
     engine.CreateGameObject("Ground").AddComponent<GroundPlane>()->height = 0.0f;
     std::vector<Rigidbody*> chain;
     for (int i = 0; i < 4; ++i) {
-        Rigidbody& link = AddBox(engine, "Link", {0.0f, 0.25f + 0.5f * static_cast<float>(i), 0.0f},
-                                 {0.3f, 0.5f, 0.2f}, 5.0f);
+        Rigidbody& link =
+            AddBox(engine, "Link", {0.0f, 0.25f + 0.5f * static_cast<float>(i), 0.0f}, {0.3f, 0.5f, 0.2f}, 5.0f);
         if (!chain.empty()) {
             auto* joint = link.gameObject().AddComponent<Joint>();
             joint->connectedBody = RefTo(chain.back());

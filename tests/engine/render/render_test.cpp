@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/camera.h"
-#include "engine/core/engine.h"
-#include "engine/render/light.h"
 #include "engine/content/load_context.h"
+#include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/content/resources.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/content/type_registry.h"
 
 namespace engine {
 namespace {
@@ -63,21 +63,21 @@ TEST_P(RecalculateNormals, GivesTheHandWorkedNormals) {
 const float kHalfRoot2 = std::sqrt(0.5f);
 INSTANTIATE_TEST_SUITE_P(
     Mesh, RecalculateNormals,
-    ::testing::Values(
-        NormalsCase{"ClockwiseQuadFacesMinusZ",
-                    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
-                    {0, 1, 2, 0, 2, 3},
-                    {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}},
-        NormalsCase{"AnticlockwiseQuadFacesPlusZ",
-                    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
-                    {0, 2, 1, 0, 3, 2},
-                    {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
-        // A triangle facing -z and one facing -x share the edge (0,0,0)-(0,1,0); its vertices get
-        // the normalised sum of both faces.
-        NormalsCase{"SharedEdgeAveragesItsFaces",
-                    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 1, 1}},
-                    {0, 1, 2, 0, 3, 1},
-                    {{-kHalfRoot2, 0, -kHalfRoot2}, {-kHalfRoot2, 0, -kHalfRoot2}, {0, 0, -1}, {-1, 0, 0}}}),
+    ::testing::Values(NormalsCase{"ClockwiseQuadFacesMinusZ",
+                                  {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+                                  {0, 1, 2, 0, 2, 3},
+                                  {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}},
+                      NormalsCase{"AnticlockwiseQuadFacesPlusZ",
+                                  {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+                                  {0, 2, 1, 0, 3, 2},
+                                  {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+                      // A triangle facing -z and one facing -x share the edge (0,0,0)-(0,1,0); its vertices get
+                      // the normalised sum of both faces.
+                      NormalsCase{
+                          "SharedEdgeAveragesItsFaces",
+                          {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 1, 1}},
+                          {0, 1, 2, 0, 3, 1},
+                          {{-kHalfRoot2, 0, -kHalfRoot2}, {-kHalfRoot2, 0, -kHalfRoot2}, {0, 0, -1}, {-1, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RenderTest : public ::testing::Test {
@@ -193,9 +193,9 @@ TEST_P(ParticleEmission, EmitsRateTimesTimeWithTheRemainderCarriedOver) {
 
 INSTANTIATE_TEST_SUITE_P(ParticleSystem, ParticleEmission,
                          ::testing::Values(EmissionCase{10.0f, 0.1f, 10, 10}, EmissionCase{10.0f, 1.0f / 60.0f, 60, 10},
-                                           EmissionCase{10.0f, 1.0f / 60.0f, 5, 0},
-                                           EmissionCase{3.0f, 0.1f, 10, 3}, EmissionCase{25.0f, 0.1f, 4, 10},
-                                           EmissionCase{0.0f, 0.1f, 10, 0}, EmissionCase{-5.0f, 0.1f, 10, 0}));
+                                           EmissionCase{10.0f, 1.0f / 60.0f, 5, 0}, EmissionCase{3.0f, 0.1f, 10, 3},
+                                           EmissionCase{25.0f, 0.1f, 4, 10}, EmissionCase{0.0f, 0.1f, 10, 0},
+                                           EmissionCase{-5.0f, 0.1f, 10, 0}));
 
 struct LifetimeCase {
     float lifetime;
@@ -286,7 +286,8 @@ TEST_F(RenderTest, ParticleDirectionsStayInsideTheCone) {
     float widest = 0.0f;
     for (const auto& p : ps->particles()) {
         EXPECT_NEAR(glm::length(p.velocity), ps->startSpeed, 1e-4f);
-        widest = std::max(widest, glm::degrees(std::acos(std::min(1.0f, glm::dot(glm::normalize(p.velocity), forward)))));
+        widest =
+            std::max(widest, glm::degrees(std::acos(std::min(1.0f, glm::dot(glm::normalize(p.velocity), forward)))));
     }
     EXPECT_LE(widest, 20.0f + 1e-3f);
     EXPECT_GT(widest, 10.0f) << "the draws spread over the cone";
@@ -604,21 +605,22 @@ TEST_P(RenderContent, FieldReadsFromContentAndWritesBack) {
     EXPECT_EQ(field->write(*component), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Content, RenderContent,
-    ::testing::Values(ContentField{"MeshFilter", "sharedMesh", nullptr},
-                      ContentField{"MeshRenderer", "sharedMaterials", nlohmann::json::array()},
-                      ContentField{"MeshRenderer", "enabled", false},
-                      ContentField{"ParticleSystem", "playOnAwake", false},
-                      ContentField{"ParticleSystem", "startColor", {1.0, 0.5, 0.25, 1.0}},
-                      ContentField{"ParticleSystem", "emissionRate", 25.0},
-                      ContentField{"ParticleSystem", "maxParticles", 50},
-                      ContentField{"TrailRenderer", "time", 0.5}, ContentField{"TrailRenderer", "emitting", false},
-                      ContentField{"TrailRenderer", "sharedMaterial", nullptr},
-                      ContentField{"Camera", "fieldOfView", 45.0},
-                      ContentField{"Camera", "backgroundColor", {0.0, 0.0, 0.0, 1.0}},
-                      ContentField{"Light", "color", {1.0, 0.75, 0.5, 1.0}}, ContentField{"Light", "intensity", 2.0}),
-    [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
+INSTANTIATE_TEST_SUITE_P(Content, RenderContent,
+                         ::testing::Values(ContentField{"MeshFilter", "sharedMesh", nullptr},
+                                           ContentField{"MeshRenderer", "sharedMaterials", nlohmann::json::array()},
+                                           ContentField{"MeshRenderer", "enabled", false},
+                                           ContentField{"ParticleSystem", "playOnAwake", false},
+                                           ContentField{"ParticleSystem", "startColor", {1.0, 0.5, 0.25, 1.0}},
+                                           ContentField{"ParticleSystem", "emissionRate", 25.0},
+                                           ContentField{"ParticleSystem", "maxParticles", 50},
+                                           ContentField{"TrailRenderer", "time", 0.5},
+                                           ContentField{"TrailRenderer", "emitting", false},
+                                           ContentField{"TrailRenderer", "sharedMaterial", nullptr},
+                                           ContentField{"Camera", "fieldOfView", 45.0},
+                                           ContentField{"Camera", "backgroundColor", {0.0, 0.0, 0.0, 1.0}},
+                                           ContentField{"Light", "color", {1.0, 0.75, 0.5, 1.0}},
+                                           ContentField{"Light", "intensity", 2.0}),
+                         [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
 
 TEST_F(RenderTest, ParticlePlayAndStopCanBeCalledByName) {
     auto* ps = Make("Fx").AddComponent<ParticleSystem>();

@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/binding.h"
+#include "engine/content/load_context.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
-#include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
-#include "engine/content/load_context.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "engine/content/type_registry.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -41,7 +41,9 @@ std::vector<std::string>& Journal() {
 // Records pointer callbacks and calls of its named methods; keeps the last press it got.
 class UiProbe : public Component {
 public:
-    static void Describe(TypeBuilder<UiProbe>& b) { b.Method("Record", &UiProbe::Record).Method("Mark", &UiProbe::Mark); }
+    static void Describe(TypeBuilder<UiProbe>& b) {
+        b.Method("Record", &UiProbe::Record).Method("Mark", &UiProbe::Mark);
+    }
 
     void Record(int value) { Journal().push_back(gameObject().name() + ":" + std::to_string(value)); }
     void Mark() { Journal().push_back(gameObject().name() + ":mark"); }
@@ -170,21 +172,46 @@ struct LayoutCase {
 // A panel inset 50 x 100 units from the canvas edges and 50 units low, with a badge (scaled by
 // half) hanging from its top-right corner 20 units in and 30 down. Worked by hand.
 const LayoutCase kLayoutCases[] = {
-    {"reference size", {1080, 1920}, 0.0f, 1.0f, Rect::MinMax({50, 50}, {1030, 1770}),
+    {"reference size",
+     {1080, 1920},
+     0.0f,
+     1.0f,
+     Rect::MinMax({50, 50}, {1030, 1770}),
      Rect::MinMax({910, 1690}, {1010, 1740})},
     {"half size", {540, 960}, 0.0f, 1.0f, Rect::MinMax({25, 25}, {515, 885}), Rect::MinMax({455, 845}, {505, 870})},
-    {"taller phone, width matched", {1080, 2400}, 0.0f, 1.0f, Rect::MinMax({50, 50}, {1030, 2250}),
+    {"taller phone, width matched",
+     {1080, 2400},
+     0.0f,
+     1.0f,
+     Rect::MinMax({50, 50}, {1030, 2250}),
      Rect::MinMax({910, 2170}, {1010, 2220})},
-    {"landscape, blend of both", {1920, 1080}, 0.5f, 1.0f, Rect::MinMax({50, 50}, {1870, 930}),
+    {"landscape, blend of both",
+     {1920, 1080},
+     0.5f,
+     1.0f,
+     Rect::MinMax({50, 50}, {1870, 930}),
      Rect::MinMax({1750, 850}, {1850, 900})},
-    {"panel scaled by half", {1080, 1920}, 0.0f, 0.5f, Rect::MinMax({295, 480}, {785, 1340}),
+    {"panel scaled by half",
+     {1080, 1920},
+     0.0f,
+     0.5f,
+     Rect::MinMax({295, 480}, {785, 1340}),
      Rect::MinMax({725, 1300}, {775, 1325})},
     // The column is 607.5 x 1080 pixels from x = 656.25, 0.5625 pixels a unit.
-    {"landscape, laid out in a portrait column", {1920, 1080}, 0.0f, 1.0f,
-     Rect::MinMax({684.375f, 28.125f}, {1235.625f, 995.625f}), Rect::MinMax({1168.125f, 950.625f}, {1224.375f, 978.75f}),
+    {"landscape, laid out in a portrait column",
+     {1920, 1080},
+     0.0f,
+     1.0f,
+     Rect::MinMax({684.375f, 28.125f}, {1235.625f, 995.625f}),
+     Rect::MinMax({1168.125f, 950.625f}, {1224.375f, 978.75f}),
      0.5625f},
-    {"portrait screen narrower than the column", {1080, 1920}, 0.0f, 1.0f, Rect::MinMax({50, 50}, {1030, 1770}),
-     Rect::MinMax({910, 1690}, {1010, 1740}), 0.75f},
+    {"portrait screen narrower than the column",
+     {1080, 1920},
+     0.0f,
+     1.0f,
+     Rect::MinMax({50, 50}, {1030, 1770}),
+     Rect::MinMax({910, 1690}, {1010, 1740}),
+     0.75f},
 };
 
 class RectLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -227,8 +254,8 @@ TEST_F(UiTest, FillAmountIsHeldBetweenEmptyAndFull) {
         float set;
         float expected;
     };
-    const Case cases[] = {{-0.2f, 0.0f}, {1.7f, 1.0f}, {0.35f, 0.35f}, {0.0f, 0.0f}, {1.0f, 1.0f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {{-0.2f, 0.0f}, {1.7f, 1.0f}, {0.35f, 0.35f},
+                          {0.0f, 0.0f},  {1.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     auto& image = *AddImage("Bar", AddCanvas("Canvas"), {}).GetComponent<Image>();
     for (const Case& c : cases) {
         image.SetFillAmount(c.set);
@@ -268,9 +295,14 @@ TEST_F(UiTest, ContentFieldsReachTheWidgetsAndFillIsHeldFromCreation) {
     auto* rect = bar.AddComponent<RectTransform>();
     auto* image = bar.AddComponent<Image>();
     auto* text = bar.AddComponent<Text>();
-    ReadFields(engine, *rect, {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 40}}, {"pivot", {0.5, 1}}});
-    ReadFields(engine, *image, {{"color", {1, 0, 0, 0.5}}, {"raycastTarget", false}, {"type", "Filled"},
-                                {"fillMethod", "Horizontal"}, {"fillAmount", 1.7}});
+    ReadFields(engine, *rect,
+               {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 40}}, {"pivot", {0.5, 1}}});
+    ReadFields(engine, *image,
+               {{"color", {1, 0, 0, 0.5}},
+                {"raycastTarget", false},
+                {"type", "Filled"},
+                {"fillMethod", "Horizontal"},
+                {"fillAmount", 1.7}});
     ReadFields(engine, *text, {{"text", "LEVEL 1"}, {"fontSize", 48}, {"alignment", "MiddleCenter"}});
     engine.EndCreationBatch();
 
@@ -540,7 +572,8 @@ class LocalPointTest : public UiTest, public ::testing::WithParamInterface<Local
 TEST_P(LocalPointTest, ScreenPointMapsIntoTheRectangleAroundItsPivot) {
     const LocalPointCase& c = GetParam();
     engine.eventSystem().SetScreenSize({540, 960});
-    GameObject& row = AddElement("Stars", AddCanvas("Canvas"), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}, c.pivot});
+    GameObject& row =
+        AddElement("Stars", AddCanvas("Canvas"), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}, c.pivot});
     row.transform().SetLocalScale(Vector3(c.scale));
     Vector2 local{-1, -1};
     EXPECT_EQ(RectTransformUtility::ScreenPointToLocalPointInRectangle(*row.GetComponent<RectTransform>(),

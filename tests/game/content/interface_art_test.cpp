@@ -18,10 +18,9 @@ const fs::path kContent = fs::path(GK_SOURCE_DIR) / "content";
 TEST(InterfaceArt, IsWhatTheArtGeneratorDrawsFromTheShippedContent) {
     const support::TempFolder folder("interface-art");
     const fs::path out = folder / "content";
-    const support::ProgramRun run =
-        support::RunCommand(support::ShellQuoted(support::BuiltProgram("ui_art_gen").string()) + " --content " +
-                            support::ShellQuoted(kContent.string()) + " --out " + support::ShellQuoted(out.string()) +
-                            " 2>&1");
+    const support::ProgramRun run = support::RunCommand(
+        support::ShellQuoted(support::BuiltProgram("ui_art_gen").string()) + " --content " +
+        support::ShellQuoted(kContent.string()) + " --out " + support::ShellQuoted(out.string()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::size_t written = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {

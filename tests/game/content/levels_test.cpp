@@ -2,11 +2,11 @@
 // validator against levels broken on purpose: each broken copy of a shipped level must be
 // reported, naming the level and what is wrong with it.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -81,7 +81,8 @@ TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kContent / folder))
             if (entry.is_regular_file()) {
                 ++shipped;
-                EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent))) << entry.path() << " is not generated";
+                EXPECT_TRUE(fs::exists(out / fs::relative(entry.path(), kContent)))
+                    << entry.path() << " is not generated";
             }
     EXPECT_GE(compared, shipped);
 }
@@ -90,13 +91,15 @@ TEST(ShippedLevels, AreWhatTheGeneratorMakesFromItsSeed) {
 TEST(ShippedWorld, IsWhatTheSceneryGeneratorMakes) {
     const support::TempFolder generated("scenery-generated");
     const fs::path& out = generated.path();
-    const std::string command = support::BuiltProgram("scenery_gen").string() + " --content " + out.string() + " >/dev/null";
+    const std::string command =
+        support::BuiltProgram("scenery_gen").string() + " --content " + out.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), out);
-        EXPECT_EQ(ReadFileText(entry.path()), ReadFileText(kContent / relative)) << relative << " differs from the generator's";
+        EXPECT_EQ(ReadFileText(entry.path()), ReadFileText(kContent / relative))
+            << relative << " differs from the generator's";
         ++compared;
     }
     for (const char* folder : {"Meshes/Scenery", "Textures/World", "Materials/World"}) {
@@ -255,7 +258,8 @@ bool ObstaclePastTheFinishLine(Json& level) {
 
 // A sliding cube told to travel nowhere parks in the middle of the road for good.
 bool CubeParkedOnTheRoad(Json& level) {
-    Json* cube = WithComponent(level, "ObstacleController", [](const Json& c) { return c.value("isSingleCube", false); });
+    Json* cube =
+        WithComponent(level, "ObstacleController", [](const Json& c) { return c.value("isSingleCube", false); });
     if (!cube) return false;
     ComponentOf(*cube, "ObstacleController")["singleCubeMaxDistance"] = 0;
     return true;
@@ -399,7 +403,8 @@ TEST_P(BrokenLevel, IsReportedNamingTheLevel) {
     }
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(HasProblemLine(run.output, level + ": ", expected))
-        << "expected a line \"" << level << ": ..." << expected << "...\" in:\n" << run.output;
+        << "expected a line \"" << level << ": ..." << expected << "...\" in:\n"
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Validator, BrokenLevel, ::testing::ValuesIn(kBrokenLevels),
@@ -470,7 +475,8 @@ TEST_P(BrokenTemplate, IsReportedNamingTheTemplate) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::string prefix = "template \"" + std::string(GetParam().resourcePath) + "\": ";
     EXPECT_TRUE(HasProblemLine(run.output, prefix, GetParam().expected))
-        << "expected a line \"" << prefix << GetParam().expected << "\" in:\n" << run.output;
+        << "expected a line \"" << prefix << GetParam().expected << "\" in:\n"
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Validator, BrokenTemplate, ::testing::ValuesIn(kBrokenTemplates),

@@ -14,16 +14,16 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/preferences.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
-#include "engine/core/log.h"
-#include "engine/render/material.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"
@@ -154,9 +154,9 @@ TEST_F(ShippedMainScene, LoadsWithoutAnErrorAndWiresEveryFieldOfTheInterface) {
         EXPECT_NE((*toggle)->GetComponent<engine::Image>(), nullptr) << (*toggle)->name();
     EXPECT_EQ(ui.levelBar->type, engine::Image::Type::Filled);
     EXPECT_FLOAT_EQ(ui.levelBar->fillAmount(), 0.0f);
-    for (const auto& [on, off] : {std::pair{ui.soundFX_on, ui.soundFX_off},
-                                  std::pair{ui.soundMusic_on, ui.soundMusic_off},
-                                  std::pair{ui.vibration_on, ui.vibration_off}})
+    for (const auto& [on, off] :
+         {std::pair{ui.soundFX_on, ui.soundFX_off}, std::pair{ui.soundMusic_on, ui.soundMusic_off},
+          std::pair{ui.vibration_on, ui.vibration_off}})
         EXPECT_NE(on->name, off->name);
     EXPECT_EQ(ui.rateUsPanel->path(), "UI/RateUsPanel");
     EXPECT_EQ(ui.rewardBoxPanel->path(), "UI/RewardBox");
@@ -307,7 +307,8 @@ TEST_F(ShippedMainScene, PressesReachTheTouchAreaAndEveryShownButton) {
     engine::GameObject* touchArea = Find("Canvas/TouchArea");
     ASSERT_TRUE(touchArea && touchArea->GetComponent<TouchController>());
     EXPECT_EQ(PressTargetAtScreenMiddle(), touchArea) << "the first touch starts the run";
-    for (const char* path : {"Canvas/MainPanel/SettingsButton", "Canvas/MainPanel/StoreButton"}) ExpectPressReaches(path);
+    for (const char* path : {"Canvas/MainPanel/SettingsButton", "Canvas/MainPanel/StoreButton"})
+        ExpectPressReaches(path);
     const char* settings[] = {"Canvas/MainPanel/SettingsPanel/SoundFXButton",
                               "Canvas/MainPanel/SettingsPanel/SoundMusicButton",
                               "Canvas/MainPanel/SettingsPanel/VibrationButton"};

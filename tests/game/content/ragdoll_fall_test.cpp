@@ -105,13 +105,13 @@ TEST_F(ShippedRagdoll, TheGroundIsTheRoadWhereItRunsAndThePlaneBelowItElsewhere)
         {"fallen under the road", centre - engine::kUp * 0.2f, false},
         {"just past the path's end", path_->GetPoint(path_->NumPoints() - 1) + forward * 0.3f + engine::kUp * 0.1f,
          true},
-        {"well past the path's end",
-         path_->GetPoint(path_->NumPoints() - 1) + forward * 2.0f + engine::kUp * 0.1f, false},
+        {"well past the path's end", path_->GetPoint(path_->NumPoints() - 1) + forward * 2.0f + engine::kUp * 0.1f,
+         false},
     };
     for (const Case& c : cases) {
         const engine::SurfacePlane surface = ground.SurfaceUnder(c.point);
-        const float height = c.onRoad ? path_->GetPointAtDistance(path_->PlaceOf(c.point).distance).y
-                                      : ground.groundHeight();
+        const float height =
+            c.onRoad ? path_->GetPointAtDistance(path_->PlaceOf(c.point).distance).y : ground.groundHeight();
         EXPECT_NEAR(surface.point.y, height, 1e-3f) << c.where;
         EXPECT_NEAR(glm::dot(surface.normal, engine::kUp), 1.0f, 1e-3f) << c.where << ": Level1 is flat";
     }

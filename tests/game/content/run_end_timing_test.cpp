@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "engine/physics/collider.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "game/core/game_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/services/analytic_event_handler.h"

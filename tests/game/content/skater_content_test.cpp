@@ -23,14 +23,16 @@ TEST(SkaterContent, IsWhatTheSkaterGeneratorWrites) {
         fs::create_directories((out / file).parent_path());
         fs::copy_file(kContent / file, out / file);
     }
-    const support::ProgramRun run = support::RunCommand(support::ShellQuoted(support::BuiltProgram("skater_gen").string()) +
-                                                        " --content " + support::ShellQuoted(out.string()) + " 2>&1");
+    const support::ProgramRun run =
+        support::RunCommand(support::ShellQuoted(support::BuiltProgram("skater_gen").string()) + " --content " +
+                            support::ShellQuoted(out.string()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::size_t written = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), out);
-        EXPECT_EQ(support::ReadFileText(entry.path()), support::ReadFileText(kContent / relative)) << relative << " differs from the generator's";
+        EXPECT_EQ(support::ReadFileText(entry.path()), support::ReadFileText(kContent / relative))
+            << relative << " differs from the generator's";
         ++written;
     }
     for (const char* folder : {"Meshes/Skater", "Animations/Skater"})

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/content/resources.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/core/game_controller.h"
 #include "tests/support/temp_content.h"
 
@@ -130,15 +130,17 @@ TEST_F(ColorConfigratorTest, AFieldNamesTheConfigurationByItsPath) {
     ASSERT_TRUE(engine.LoadSceneNow("Good")) << ::testing::PrintToString(log.Texts());
     const auto* game = engine.FindByPath("GameController")->GetComponent<GameController>();
     ASSERT_NE(game->colorConfigurator, nullptr);
-    EXPECT_EQ(game->colorConfigurator->defaultWayAroundColor, (engine::Color{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1}));
+    EXPECT_EQ(game->colorConfigurator->defaultWayAroundColor,
+              (engine::Color{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1}));
     const engine::FieldInfo* field = game->typeInfo()->FindField("colorConfigurator");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->write(*game), json("Config/Colors"));
 
     log.Clear();
     EXPECT_FALSE(engine.LoadSceneNow("Bad"));
-    EXPECT_TRUE(log.Contains("content/Scenes/Bad.json: /objects/0/components/0/colorConfigurator: missing colour "
-                             "configuration \"Config/Nothing\""))
+    EXPECT_TRUE(
+        log.Contains("content/Scenes/Bad.json: /objects/0/components/0/colorConfigurator: missing colour "
+                     "configuration \"Config/Nothing\""))
         << ::testing::PrintToString(log.Texts());
 }
 

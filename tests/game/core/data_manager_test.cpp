@@ -88,7 +88,8 @@ TEST_F(DataManagerTest, FlagsReadOnlyTheirOwnRule) {
     };
     for (const Case& c : std::vector<Case>{{0, false, false}, {1, true, true}, {2, false, true}, {-1, false, true}}) {
         engine::Engine fresh;
-        for (const char* key : {"SoundFX", "SoundMusic", "Vibration", "RatedGame"}) fresh.preferences().SetInt(key, c.stored);
+        for (const char* key : {"SoundFX", "SoundMusic", "Vibration", "RatedGame"})
+            fresh.preferences().SetInt(key, c.stored);
         auto* data = fresh.CreateGameObject("DataManager").AddComponent<DataManager>();
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         EXPECT_EQ(data->soundFX, c.settingOn);
@@ -108,23 +109,38 @@ struct Operation {
 TEST_F(DataManagerTest, OperationsWriteTheirKeysAndReReadTheFields) {
     const std::vector<Operation> operations = {
         {"IncreaseMoney", {{"CurrentMoney", 30}}, [](DataManager& d) { d.IncreaseMoney(25); }, {{"CurrentMoney", 55}}},
-        {"IncreaseMoney below zero", {{"CurrentMoney", 30}}, [](DataManager& d) { d.IncreaseMoney(-100); },
+        {"IncreaseMoney below zero",
+         {{"CurrentMoney", 30}},
+         [](DataManager& d) { d.IncreaseMoney(-100); },
          {{"CurrentMoney", -70}}},
         {"IncreaseMoney on a fresh install", {}, [](DataManager& d) { d.IncreaseMoney(65); }, {{"CurrentMoney", 65}}},
         {"IncreaseLevel", {{"CurrentLevel", 4}}, [](DataManager& d) { d.IncreaseLevel(); }, {{"CurrentLevel", 5}}},
         {"IncreaseLevel on a fresh install", {}, [](DataManager& d) { d.IncreaseLevel(); }, {{"CurrentLevel", 1}}},
-        {"SetLevelForDebug", {{"CurrentLevel", 4}}, [](DataManager& d) { d.SetLevelForDebug(7); }, {{"CurrentLevel", 7}}},
-        {"SetMoneyForDebug", {{"CurrentMoney", 4}}, [](DataManager& d) { d.SetMoneyForDebug(900); },
+        {"SetLevelForDebug",
+         {{"CurrentLevel", 4}},
+         [](DataManager& d) { d.SetLevelForDebug(7); },
+         {{"CurrentLevel", 7}}},
+        {"SetMoneyForDebug",
+         {{"CurrentMoney", 4}},
+         [](DataManager& d) { d.SetMoneyForDebug(900); },
          {{"CurrentMoney", 900}}},
-        {"IncreaseDanceIndex on a fresh install", {}, [](DataManager& d) { d.IncreaseDanceIndex(); },
+        {"IncreaseDanceIndex on a fresh install",
+         {},
+         [](DataManager& d) { d.IncreaseDanceIndex(); },
          {{"DanceMaxIndex", 6}, {"GetDanceCount", 1}}},
-        {"IncreaseDanceIndex", {{"DanceMaxIndex", 8}, {"GetDanceCount", 3}}, [](DataManager& d) { d.IncreaseDanceIndex(); },
+        {"IncreaseDanceIndex",
+         {{"DanceMaxIndex", 8}, {"GetDanceCount", 3}},
+         [](DataManager& d) { d.IncreaseDanceIndex(); },
          {{"DanceMaxIndex", 9}, {"GetDanceCount", 4}}},
-        {"IncreaseGetItemData", {{"GetItemDataCount", 2}}, [](DataManager& d) { d.IncreaseGetItemData(); },
+        {"IncreaseGetItemData",
+         {{"GetItemDataCount", 2}},
+         [](DataManager& d) { d.IncreaseGetItemData(); },
          {{"GetItemDataCount", 3}}},
         {"SetRatedGame", {}, [](DataManager& d) { d.SetRatedGame(); }, {{"RatedGame", 1}}},
-        {"IncreaseMoney saturates", {{"CurrentMoney", std::numeric_limits<int32_t>::max() - 1}},
-         [](DataManager& d) { d.IncreaseMoney(10); }, {{"CurrentMoney", std::numeric_limits<int32_t>::max()}}},
+        {"IncreaseMoney saturates",
+         {{"CurrentMoney", std::numeric_limits<int32_t>::max() - 1}},
+         [](DataManager& d) { d.IncreaseMoney(10); },
+         {{"CurrentMoney", std::numeric_limits<int32_t>::max()}}},
     };
     for (const Operation& op : operations) {
         SCOPED_TRACE(op.name);

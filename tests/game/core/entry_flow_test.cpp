@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/preferences.h"
-#include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/gdpr.h"
 #include "game/core/loading.h"
@@ -55,7 +55,8 @@ json ConsentScene(const std::string& mainString) {
 class EntryFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content.Write("Scenes/Loading", json{{"objects", {{{"name", "Loading"}, {"components", {{{"type", "loading"}}}}}}}});
+        content.Write("Scenes/Loading",
+                      json{{"objects", {{{"name", "Loading"}, {"components", {{{"type", "loading"}}}}}}}});
         content.Write("Scenes/GDPR", ConsentScene(" uses your data. Agreed?"));
         content.Write("Scenes/Main", json{{"objects", {{{"name", "MainMarker"}}}}});
     }

@@ -14,9 +14,9 @@
 #include "engine/anim/animator.h"
 #include "engine/content/preferences.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/event_system.h"
 #include "game/core/color_configrator.h"
 #include "game/core/data_manager.h"
 #include "game/core/level_manager.h"
@@ -85,9 +85,7 @@ protected:
     }
     engine::Engine& engine() { return *engine_; }
 
-    DataManager& AddDataManager() {
-        return *engine().CreateGameObject("DataManager").AddComponent<DataManager>();
-    }
+    DataManager& AddDataManager() { return *engine().CreateGameObject("DataManager").AddComponent<DataManager>(); }
 
     // The main scene's level flow, built in code: the catalogue, the level flow with its
     // materials, colours and menu panel, and (unless left out) the progress store.
@@ -173,8 +171,8 @@ TEST_F(GameControllerTest, APresetCountsOnlyOffThePhone) {
         int32_t storedAfter;
     };
     const std::vector<Case> cases = {
-        {engine::RuntimePlatform::Android, 7, 3, 3},     {engine::RuntimePlatform::IPhonePlayer, 7, 3, 3},
-        {engine::RuntimePlatform::Other, 7, 7, 7},       {engine::RuntimePlatform::Android, -1, 3, 3},
+        {engine::RuntimePlatform::Android, 7, 3, 3}, {engine::RuntimePlatform::IPhonePlayer, 7, 3, 3},
+        {engine::RuntimePlatform::Other, 7, 7, 7},   {engine::RuntimePlatform::Android, -1, 3, 3},
         {engine::RuntimePlatform::Other, -1, 3, 3},
     };
     for (const Case& c : cases) {
@@ -221,11 +219,8 @@ TEST_F(GameControllerTest, BonusLevelsTakeTheirColoursFromTheirNumber) {
         std::string loggedNumber;
     };
     const std::vector<Case> cases = {
-        {{"Bonus7"}, 0, 2, "7"},
-        {{"Bonus7", "Bonus10"}, 1, 0, "10"},
-        {{"Bonus3"}, 0, 3, "3"},
-        {{"Bonus0"}, 0, 0, "0"},
-        {{"Bonus24"}, 0, 4, "24"},
+        {{"Bonus7"}, 0, 2, "7"}, {{"Bonus7", "Bonus10"}, 1, 0, "10"}, {{"Bonus3"}, 0, 3, "3"},
+        {{"Bonus0"}, 0, 0, "0"}, {{"Bonus24"}, 0, 4, "24"},
     };
     for (const Case& c : cases) {
         const std::string name = c.sceneLevels[static_cast<std::size_t>(c.storedLevel)];
@@ -272,26 +267,58 @@ TEST_F(GameControllerTest, ABrokenLevelIsReportedOnceAndNeverStarts) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"missing template", {}, 2, 5, [this] { content.Remove("Levels/Level6"); },
+        {"missing template",
+         {},
+         2,
+         5,
+         [this] { content.Remove("Levels/Level6"); },
          "Level \"Level6\" (catalogue index 5) cannot be built: its template \"Levels/Level6\" is missing"},
-        {"no chest point", {}, 2, -1, [this] { WriteLevel("Level3", false); },
+        {"no chest point",
+         {},
+         2,
+         -1,
+         [this] { WriteLevel("Level3", false); },
          "Level \"Level3\" (catalogue index 2) cannot be built: it has no \"ChestPoint\" object"},
-        {"bonus name without a number", {"BonusX"}, 0, -1, nullptr,
+        {"bonus name without a number",
+         {"BonusX"},
+         0,
+         -1,
+         nullptr,
          "Level \"BonusX\" (catalogue index 0) cannot be built: its bonus name has no decimal number after "
          "\"Bonus\""},
-        {"bare bonus name", {"Bonus"}, 0, -1, nullptr,
+        {"bare bonus name",
+         {"Bonus"},
+         0,
+         -1,
+         nullptr,
          "Level \"Bonus\" (catalogue index 0) cannot be built: its bonus name has no decimal number after "
          "\"Bonus\""},
-        {"bonus number with a tail", {"Level1", "Bonus7b"}, 1, -1, nullptr,
+        {"bonus number with a tail",
+         {"Level1", "Bonus7b"},
+         1,
+         -1,
+         nullptr,
          "Level \"Bonus7b\" (catalogue index 1) cannot be built: its bonus name has no decimal number after "
          "\"Bonus\""},
-        {"too few bonus colours", {"Bonus7"}, 0, 0, [this] { colors->bonusWayMiddleColors.pop_back(); },
+        {"too few bonus colours",
+         {"Bonus7"},
+         0,
+         0,
+         [this] { colors->bonusWayMiddleColors.pop_back(); },
          "Level \"Bonus7\" (catalogue index 0) cannot be built: the colour configuration has 5 bonus around and 4 "
          "bonus middle colours, 5 of each are needed"},
         {"negative stored level", {}, -4, -1, nullptr, "Level index -4 has no entry in the level catalogue"},
-        {"no skater template", {}, 2, -1, [this] { content.Remove("Player/Player"); },
+        {"no skater template",
+         {},
+         2,
+         -1,
+         [this] { content.Remove("Player/Player"); },
          "Level \"Level3\" (catalogue index 2) cannot be built: the template \"Player/Player\" is missing"},
-        {"no chest template", {}, 2, -1, [this] { content.Remove("Chest"); },
+        {"no chest template",
+         {},
+         2,
+         -1,
+         [this] { content.Remove("Chest"); },
          "Level \"Level3\" (catalogue index 2) cannot be built: the template \"Chest\" is missing"},
     };
     for (const Case& c : cases) {
@@ -329,8 +356,9 @@ TEST_F(GameControllerTest, ATemplateThatDoesNotLoadIsNamedToo) {
     const MainScene scene = BuildMainScene();
     Tick();
     EXPECT_FALSE(scene.game->levelBuilt());
-    EXPECT_TRUE(log.Contains("Level \"Level1\" (catalogue index 0) cannot be built: its template \"Levels/Level1\" "
-                             "does not load"))
+    EXPECT_TRUE(
+        log.Contains("Level \"Level1\" (catalogue index 0) cannot be built: its template \"Levels/Level1\" "
+                     "does not load"))
         << ::testing::PrintToString(log.Texts());
     EXPECT_EQ(engine().preferences().GetInt("CurrentLevel", 0), 0);
 }
@@ -397,7 +425,8 @@ TEST_F(GameControllerTest, BonusCoinsStandAboveEveryEighthVertexFromSixteenOn) {
     Tick();
 
     std::vector<engine::Vector3> zigzag;
-    for (int i = 0; i < 12; ++i) zigzag.push_back({static_cast<float>(i % 2) * 3.0f, 0.5f, static_cast<float>(i) * 4.0f});
+    for (int i = 0; i < 12; ++i)
+        zigzag.push_back({static_cast<float>(i % 2) * 3.0f, 0.5f, static_cast<float>(i) * 4.0f});
     const platform::bezier::BezierPath bezier(zigzag);
     const platform::bezier::VertexPath mainPath(bezier, 0.1f, 0.0f);
     ASSERT_GE(mainPath.NumPoints(), 41u) << "the path must reach past vertex 40";

@@ -40,9 +40,9 @@ int32_t ReferenceLevelNumber(int64_t i) {
 TEST_F(LevelManagerTest, GeneratedEntriesAtTheBoundaries) {
     const LevelManager& manager = Create();
     ASSERT_EQ(manager.levels.size(), 1000u);
-    const std::map<int32_t, std::string> expected = {{0, "Level1"},    {1, "Level2"},     {69, "Level70"},
-                                                     {70, "Level71"},  {119, "Level120"}, {120, "Level71"},
-                                                     {169, "Level120"}, {170, "Level71"}, {999, "Level100"}};
+    const std::map<int32_t, std::string> expected = {{0, "Level1"},     {1, "Level2"},     {69, "Level70"},
+                                                     {70, "Level71"},   {119, "Level120"}, {120, "Level71"},
+                                                     {169, "Level120"}, {170, "Level71"},  {999, "Level100"}};
     for (const auto& [index, name] : expected) {
         EXPECT_EQ(manager.levels[static_cast<std::size_t>(index)], name) << "index " << index;
         EXPECT_EQ(manager.LevelName(index), name) << "index " << index;

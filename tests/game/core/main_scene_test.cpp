@@ -9,10 +9,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/preferences.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
-#include "engine/content/resources.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_manager.h"
@@ -43,11 +43,11 @@ protected:
     }
     engine::Engine& engine() { return *engine_; }
 
-    void LoadMain() {
-        ASSERT_TRUE(engine().LoadSceneNow("Main")) << ::testing::PrintToString(log.Texts());
-    }
+    void LoadMain() { ASSERT_TRUE(engine().LoadSceneNow("Main")) << ::testing::PrintToString(log.Texts()); }
 
-    [[nodiscard]] engine::Color MaterialColor(const char* path) { return engine().resources().LoadMaterial(path)->color; }
+    [[nodiscard]] engine::Color MaterialColor(const char* path) {
+        return engine().resources().LoadMaterial(path)->color;
+    }
 
     support::TempContent content;
     engine::LogCapture log;

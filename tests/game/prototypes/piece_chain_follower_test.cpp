@@ -180,9 +180,9 @@ TYPED_TEST(PieceChainFollowerTest, WithoutPiecesOrWithABrokenOneItSaysWhyAndStay
         testing::RunFor(engine, 0.2f, 1 / 60.f);
         EXPECT_FALSE(follower.mainPath);
         EXPECT_EQ(follower.transform().position(), Vector3(1, 2, 3));
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{std::string(TypeParam::kFollowerName) +
-                                                        " on \"Follower\" cannot build its path: the scene has no " +
-                                                        kind});
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{std::string(TypeParam::kFollowerName) +
+                                           " on \"Follower\" cannot build its path: the scene has no " + kind});
     }
     {
         SCOPED_TRACE("a piece that gives no path among good ones");
@@ -194,9 +194,9 @@ TYPED_TEST(PieceChainFollowerTest, WithoutPiecesOrWithABrokenOneItSaysWhyAndStay
         EXPECT_FALSE(follower.mainPath);
         EXPECT_TRUE(follower.points.empty());
         EXPECT_EQ(follower.transform().position(), Vector3(0, 0, -1));
-        EXPECT_EQ(this->log.Texts(),
-                  std::vector<std::string>{std::string(TypeParam::kFollowerName) +
-                                           " on \"Follower\" cannot build its path: " + kind + " \"Broken\" gives no path"});
+        EXPECT_EQ(this->log.Texts(), std::vector<std::string>{std::string(TypeParam::kFollowerName) +
+                                                              " on \"Follower\" cannot build its path: " + kind +
+                                                              " \"Broken\" gives no path"});
     }
 }
 
@@ -213,7 +213,8 @@ TYPED_TEST(PieceChainFollowerTest, DrawsASphereAtEveryVertexOfItsPath) {
     const std::vector<Vector3> vertices = testing::Vertices(*follower.mainPath);
     ASSERT_EQ(gizmos.spheres().size(), vertices.size());
     // test2 keeps the colour it is given; test4 draws in green.
-    const engine::Color expected = std::is_same_v<TypeParam, testing::RoadPieceChain> ? engine::Color{0, 1, 0, 1} : blue;
+    const engine::Color expected =
+        std::is_same_v<TypeParam, testing::RoadPieceChain> ? engine::Color{0, 1, 0, 1} : blue;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_EQ(gizmos.spheres()[i].center, vertices[i]);
         EXPECT_FLOAT_EQ(gizmos.spheres()[i].radius, 0.05f);

@@ -62,7 +62,8 @@ TEST(test3Test, CentrePointsAreTheMidpointsOfEveryPairInWorldSpace) {
         SCOPED_TRACE(std::to_string(c.vertexCount) + " vertices");
         engine::Engine engine;
         engine::LogCapture log;
-        test3& piece = *AddMeshObject(engine, "Trial", NumberedVertices(c.vertexCount), c.position).AddComponent<test3>();
+        test3& piece =
+            *AddMeshObject(engine, "Trial", NumberedVertices(c.vertexCount), c.position).AddComponent<test3>();
         EXPECT_EQ(piece.vertices, NumberedVertices(c.vertexCount)) << "vertices stay local, in stored order";
         ASSERT_EQ(piece.points.size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) testing::ExpectNear(piece.points[i], c.expected[i]);

@@ -6,9 +6,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/preferences.h"
-#include "engine/physics/collider.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/runner/player_controller.h"
 #include "game/world/camera_controller.h"
@@ -43,8 +43,7 @@ Vector3 ExpectedVelocity(const BodyPose& directions, float mass, std::size_t i) 
 }
 
 // An obstacle as content has it: the typed root and a tagged collider below it.
-engine::BoxCollider& AddObstacle(engine::Engine& engine, const std::string& name, Vector3 position,
-                                 bool typed = true) {
+engine::BoxCollider& AddObstacle(engine::Engine& engine, const std::string& name, Vector3 position, bool typed = true) {
     engine::GameObject& root = engine.CreateGameObject(name);
     root.transform().SetPosition(position);
     if (typed) root.AddComponent<ObsController>()->type = ObsController::Type::Hammer;

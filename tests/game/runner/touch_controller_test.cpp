@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/ui/canvas.h"
-#include "engine/physics/collider.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/core/color_configrator.h"

@@ -51,8 +51,8 @@ protected:
     // The availability lines of one interstitial check.
     static Lines InterstitialCheck(const std::string& elapsed, bool timeCondition, bool available) {
         return {"#ADS interstitial availability checking..",
-                "#ADS interstitial, elapsed time is: #" + elapsed + "#, And elapsed time condition is <===" +
-                    (timeCondition ? "True" : "False") + "==>",
+                "#ADS interstitial, elapsed time is: #" + elapsed +
+                    "#, And elapsed time condition is <===" + (timeCondition ? "True" : "False") + "==>",
                 available ? "#ADS interstitial availibility is <===TRUE===>"
                           : "#ADS interstitial availibility is <===FALSE===>"};
     }
@@ -313,8 +313,8 @@ TEST_F(AdManagerTest, RewardedVideoWatchedToItsEndSetsTheFlagAtTheNextFrame) {
     AdvanceTo(1.0f);
     log.Clear();
     ads.ShowRewarded();
-    EXPECT_EQ(AdsLines(log), (Lines{"#ADS rewarded availability checking.....Result is:  <===True===>",
-                                    "#ADS rewarded video shown"}));
+    EXPECT_EQ(AdsLines(log),
+              (Lines{"#ADS rewarded availability checking.....Result is:  <===True===>", "#ADS rewarded video shown"}));
     EXPECT_EQ(network().adOnScreen(), AdKind::RewardedVideo);
     EXPECT_FALSE(ads.deservedReward) << "showing does not touch the flag";
     ASSERT_TRUE(network().FinishRewarded());

@@ -105,9 +105,9 @@ TEST_F(CustomAttributionConfigTest, StartsTwoSecondsAfterItsStartWithTheAccountA
 }
 
 TEST_F(CustomAttributionConfigTest, ATokenArrivingThreeSecondsAfterStartIsKeptButNeverHandedOver) {
-    MakeEngine({{"attribution.appToken", "abc123def456"}, {"attribution.loginEventToken", "lgn123"},
-                {"push.tokenDelay", 3.0}},
-               UserSecret(kSecretText));
+    MakeEngine(
+        {{"attribution.appToken", "abc123def456"}, {"attribution.loginEventToken", "lgn123"}, {"push.tokenDelay", 3.0}},
+        UserSecret(kSecretText));
     NotificationRegisterHandler& handler = AddPush();
     AddAttribution();
     RunFor(10.0);
@@ -190,20 +190,28 @@ TEST_F(CustomAttributionConfigTest, TheSceneChoosesUnlessTheSettingsDo) {
         std::size_t warnings;
     };
     const Case cases[] = {
-        {"the scene's", Account(), "", AttributionEnvironment::Production, AttributionLogLevel::Error,
-         "abc123def456", 0},
+        {"the scene's", Account(), "", AttributionEnvironment::Production, AttributionLogLevel::Error, "abc123def456",
+         0},
         {"the settings'",
          {{"attribution.appToken", "abc123def456"},
           {"attribution.environment", "Sandbox"},
           {"attribution.logLevel", "Info"}},
-         "", AttributionEnvironment::Sandbox, AttributionLogLevel::Info, "abc123def456", 0},
+         "",
+         AttributionEnvironment::Sandbox,
+         AttributionLogLevel::Info,
+         "abc123def456",
+         0},
         {"the scene's app token over the settings'", Account(), "scene0token1", AttributionEnvironment::Production,
          AttributionLogLevel::Error, "scene0token1", 0},
         {"names the settings do not know",
          {{"attribution.appToken", "abc123def456"},
           {"attribution.environment", "production"},
           {"attribution.logLevel", 3}},
-         "", AttributionEnvironment::Production, AttributionLogLevel::Error, "abc123def456", 3},
+         "",
+         AttributionEnvironment::Production,
+         AttributionLogLevel::Error,
+         "abc123def456",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,12 +121,12 @@ TEST_F(AnalyticEventHandlerTest, QuittingSendsTheAdsClosedAndWatchedSinceLaunchT
         Lines expected;
     };
     const Case cases[] = {
-        {0, 0,
-         {"UsersActivities ShownInterstitial=0", "UsersActivities ShownRewarded=0",
-          "UsersActivities QuitingLevel=2"}},
-        {3, 1,
-         {"UsersActivities ShownInterstitial=3", "UsersActivities ShownRewarded=1",
-          "UsersActivities QuitingLevel=2"}},
+        {0,
+         0,
+         {"UsersActivities ShownInterstitial=0", "UsersActivities ShownRewarded=0", "UsersActivities QuitingLevel=2"}},
+        {3,
+         1,
+         {"UsersActivities ShownInterstitial=3", "UsersActivities ShownRewarded=1", "UsersActivities QuitingLevel=2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interstitials);

@@ -28,21 +28,20 @@ using platform::attribution::AttributionPlatform;
 class AnalyticsSingletonsTest : public testing::AnalyticsTest {
 protected:
     AnalyticsSingletonsTest() {
-        content.Write(
-            "Scenes/Main",
-            {{"objects",
-              {{{"name", "DataManager"}, {"components", {{{"type", "DataManager"}}}}},
-               {{"name", "Analytics"},
-                {"components",
-                 {{{"type", "AnalyticsManager"}, {"analytic_name", "SceneActivities"}},
-                  {{"type", "AnalyticEventHandler"}}}}},
-               {{"name", "Attribution"},
-                {"components",
-                 {{{"type", "CustomAttributionConfig"},
-                   {"appToken", "scene0token1"},
-                   {"logLevel", "Info"},
-                   {"environment", "Production"}}}}},
-               {{"name", "Push"}, {"components", {{{"type", "NotificationRegisterHandler"}}}}}}}});
+        content.Write("Scenes/Main",
+                      {{"objects",
+                        {{{"name", "DataManager"}, {"components", {{{"type", "DataManager"}}}}},
+                         {{"name", "Analytics"},
+                          {"components",
+                           {{{"type", "AnalyticsManager"}, {"analytic_name", "SceneActivities"}},
+                            {{"type", "AnalyticEventHandler"}}}}},
+                         {{"name", "Attribution"},
+                          {"components",
+                           {{{"type", "CustomAttributionConfig"},
+                             {"appToken", "scene0token1"},
+                             {"logLevel", "Info"},
+                             {"environment", "Production"}}}}},
+                         {{"name", "Push"}, {"components", {{{"type", "NotificationRegisterHandler"}}}}}}}});
         MakeEngine({{"attribution.loginEventToken", "lgn123"}},
                    {{"secrets", {{"attribution_app_secret", "1,2,3,4,5"}}}});
     }

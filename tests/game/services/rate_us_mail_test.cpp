@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/content/settings.h"
+#include "engine/core/log.h"
 #include "game/services/rate_us_panel.h"
 #include "tests/game/services/rate_us_scene.h"
 #include "tests/platform/mail_test_server.h"
@@ -43,13 +43,12 @@ protected:
 
     // The game's settings as shipped plus the user's file, which alone holds the password.
     [[nodiscard]] engine::Settings Settings(int port, const std::optional<std::string>& password) const {
-        std::ofstream(dir_.path() / "settings.json")
-            << json{{"mail",
-                     {{"smtpHost", "127.0.0.1"},
-                      {"smtpPort", port},
-                      {"caFile", certificate_.cert.string()},
-                      {"feedbackAddress", kMailbox}}}}
-                   .dump();
+        std::ofstream(dir_.path() / "settings.json") << json{
+            {"mail",
+             {{"smtpHost", "127.0.0.1"},
+              {"smtpPort", port},
+              {"caFile", certificate_.cert.string()},
+              {"feedbackAddress", kMailbox}}}}.dump();
         std::ofstream(dir_.path() / "user.json")
             << (password ? json{{"secrets", {{"smtp_password", *password}}}} : json::object()).dump();
         std::string error;
@@ -138,13 +137,13 @@ TEST_P(RateUsMailTest, TheOutcomeIsLoggedAsTheServerAnsweredAndThePasswordIsNowh
     EXPECT_EQ(InfoPanels(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Feedback, RateUsMailTest,
-    ::testing::Values(MailCase{"Accepted", MailTestServer::Mode::StartTls, false, "Mail sent"},
-                      MailCase{"WrongPassword", MailTestServer::Mode::StartTls, true, "Mail not sent: Login denied"},
-                      MailCase{"NoStartTls", MailTestServer::Mode::Plain, false,
-                               "Mail not sent: Requested SSL level failed"}),
-    [](const ::testing::TestParamInfo<MailCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Feedback, RateUsMailTest,
+                         ::testing::Values(MailCase{"Accepted", MailTestServer::Mode::StartTls, false, "Mail sent"},
+                                           MailCase{"WrongPassword", MailTestServer::Mode::StartTls, true,
+                                                    "Mail not sent: Login denied"},
+                                           MailCase{"NoStartTls", MailTestServer::Mode::Plain, false,
+                                                    "Mail not sent: Requested SSL level failed"}),
+                         [](const ::testing::TestParamInfo<MailCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RateUsMailTest, WithoutAPasswordTheSendFailsAtOnceAndThePanelClosesAsUsual) {
     MailTestServer server(dir_.path(), {MailTestServer::Mode::StartTls, certificate_, kMailbox, password_});

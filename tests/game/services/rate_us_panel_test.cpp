@@ -46,8 +46,8 @@ TEST_F(RateUsPanelTest, PopsInThenAnimatesTheStarsFullBackAndFull) {
         float scale;
         float fill;
     } expected[] = {
-        {0.3f, 1.1f, 0.0f}, {0.4f, 1.0f, 0.0f}, {0.7f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f}, {1.3f, 1.0f, 1.0f},
-        {2.0f, 1.0f, 1.0f},
+        {0.3f, 1.1f, 0.0f}, {0.4f, 1.0f, 0.0f}, {0.7f, 1.0f, 1.0f},
+        {1.0f, 1.0f, 0.0f}, {1.3f, 1.0f, 1.0f}, {2.0f, 1.0f, 1.0f},
     };
     float elapsed = 0.0f;
     for (const auto& e : expected) {
@@ -172,11 +172,27 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"GoodRating", {Step::PressRate}, testing::kStartMoney + 2500, true, true, false, true, false},
         PathCase{"LowRatingThenSend",
                  {Step::RateLow, Step::PressRate, Step::TypeFeedback, Step::PressRate},
-                 testing::kStartMoney + 5000, false, true, true, false, true},
+                 testing::kStartMoney + 5000,
+                 false,
+                 true,
+                 true,
+                 false,
+                 true},
         PathCase{"LowRatingThenRemindMeLater",
                  {Step::RateLow, Step::PressRate, Step::RemindMeLater},
-                 testing::kStartMoney + 2500, false, true, true, false, false},
-        PathCase{"RemindMeLaterStraightAway", {Step::RemindMeLater}, testing::kStartMoney, false, false, false, false,
+                 testing::kStartMoney + 2500,
+                 false,
+                 true,
+                 true,
+                 false,
+                 false},
+        PathCase{"RemindMeLaterStraightAway",
+                 {Step::RemindMeLater},
+                 testing::kStartMoney,
+                 false,
+                 false,
+                 false,
+                 false,
                  false}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 

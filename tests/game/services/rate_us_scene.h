@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
-#include "engine/content/resources.h"
 #include "game/services/rate_us_panel.h"
 #include "game/ui/info_panel.h"
 #include "game/ui/ui_controller.h"
@@ -38,8 +38,8 @@ protected:
         content.Write("UI/RateUsPanel", nlohmann::json::parse(shipped));
         for (const char* stars : {"Sprites/UI/StarsEmpty.png", "Sprites/UI/StarsFull.png"})
             content.WriteFile(stars, support::ReadFileText(std::filesystem::path(GK_SOURCE_DIR) / "content" / stars));
-        content.Write("UI/InfoPanel", {{"name", "InfoPanel"},
-                                       {"components", {{{"type", "RectTransform"}}, {{"type", "InfoPanel"}}}}});
+        content.Write("UI/InfoPanel",
+                      {{"name", "InfoPanel"}, {"components", {{{"type", "RectTransform"}}, {{"type", "InfoPanel"}}}}});
     }
     ~RateUsSceneTest() override {
         if (savedPassword_)

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
@@ -64,13 +64,11 @@ TEST_F(SliderListenerTest, TheFillFollowsTheFingerAcrossTheRowAndIsHeldAtItsEnds
         float y;
         float fill;
     } cases[] = {
-        {540.0f, kRowY, 0.5f},
-        {240.0f, kRowY, 0.0f},         // left edge
-        {840.0f, kRowY, 1.0f},         // right edge
-        {390.0f, kRowY, 0.25f},
-        {-200.0f, kRowY, 0.0f},        // beyond the left edge
-        {1079.0f, kRowY, 1.0f},        // beyond the right edge
-        {690.0f, kRowY + 400.0f, 0.75f},  // off the row upwards: only x counts
+        {540.0f, kRowY, 0.5f},           {240.0f, kRowY, 0.0f},   // left edge
+        {840.0f, kRowY, 1.0f},                                    // right edge
+        {390.0f, kRowY, 0.25f},          {-200.0f, kRowY, 0.0f},  // beyond the left edge
+        {1079.0f, kRowY, 1.0f},                                   // beyond the right edge
+        {690.0f, kRowY + 400.0f, 0.75f},                          // off the row upwards: only x counts
     };
     Press(540.0f);
     Steps(2);

@@ -19,9 +19,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/content/preferences.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/content/resources.h"
 #include "tests/support/temp_content.h"
 
 namespace game {
@@ -217,9 +217,10 @@ protected:
         std::filesystem::copy_file(kShippedContent / "Sounds/Punch.wav", content.dir() / "Sounds/Punch.wav");
     }
     engine::Engine& MakeEngine(const json& sounds) {
-        content.Write("Scenes/Main", {{"objects",
-                                       {{{"name", "SoundManager"},
-                                         {"components", {{{"type", "SoundManager"}, {"sounds", sounds}}}}}}}});
+        content.Write(
+            "Scenes/Main",
+            {{"objects",
+              {{{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}, {"sounds", sounds}}}}}}}});
         engine::EngineConfig config;
         config.contentDir = content.dir();
         engine_ = std::make_unique<engine::Engine>(std::move(config));

@@ -22,7 +22,8 @@ const std::vector<std::string> kFivePrices{"0", "250", "500", "750", "1000"};
 class CarouselRowTest : public testing::ShopSceneTest {
 protected:
     // A five-picture skin carousel whose stored choice asks for no starting turn.
-    DepartmentObject& BuildStill(const std::string& title = "Skins", const std::vector<std::string>& prices = kFivePrices) {
+    DepartmentObject& BuildStill(const std::string& title = "Skins",
+                                 const std::vector<std::string>& prices = kFivePrices) {
         Store("skin", 1);
         Store("heat", 1);
         Store("skate", 1);
@@ -111,14 +112,13 @@ TEST_P(CarouselTitleTest, TheTitleNamesTheItemsAndGivesTheirType) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, CarouselTitleTest,
-    ::testing::Values(TitleCase{"Skins", StoreObject::Type::Heat, StoreObject::Type::Skin},
-                      TitleCase{"Heat", StoreObject::Type::Skin, StoreObject::Type::Heat},
-                      TitleCase{"Skates", StoreObject::Type::Skin, StoreObject::Type::Skate},
-                      TitleCase{"New Heat", StoreObject::Type::Skin, StoreObject::Type::Heat},
-                      TitleCase{"Boards", StoreObject::Type::Skate, StoreObject::Type::Skate},
-                      TitleCase{"Boards", StoreObject::Type::Heat, StoreObject::Type::Heat}));
+INSTANTIATE_TEST_SUITE_P(Titles, CarouselTitleTest,
+                         ::testing::Values(TitleCase{"Skins", StoreObject::Type::Heat, StoreObject::Type::Skin},
+                                           TitleCase{"Heat", StoreObject::Type::Skin, StoreObject::Type::Heat},
+                                           TitleCase{"Skates", StoreObject::Type::Skin, StoreObject::Type::Skate},
+                                           TitleCase{"New Heat", StoreObject::Type::Skin, StoreObject::Type::Heat},
+                                           TitleCase{"Boards", StoreObject::Type::Skate, StoreObject::Type::Skate},
+                                           TitleCase{"Boards", StoreObject::Type::Heat, StoreObject::Type::Heat}));
 
 struct TurnCase {
     const char* name;

@@ -62,10 +62,8 @@ TEST_P(CarouselStartTest, TheRowMakesItsStartingLeftTurnsATenthOfASecondApart) {
 INSTANTIATE_TEST_SUITE_P(
     StoredChoices, CarouselStartTest,
     ::testing::Values(
-        StartCase{"HeatAbsent", "Heat", {}, 7, "Heat0"},
-        StartCase{"Heat0", "Heat", {{"heat", 0}}, 7, "Heat0"},
-        StartCase{"Heat1", "Heat", {{"heat", 1}}, 0, "Heat2"},
-        StartCase{"Heat3", "Heat", {{"heat", 3}}, 2, "Heat0"},
+        StartCase{"HeatAbsent", "Heat", {}, 7, "Heat0"}, StartCase{"Heat0", "Heat", {{"heat", 0}}, 7, "Heat0"},
+        StartCase{"Heat1", "Heat", {{"heat", 1}}, 0, "Heat2"}, StartCase{"Heat3", "Heat", {{"heat", 3}}, 2, "Heat0"},
         StartCase{"Skate3", "Skates", {{"skate", 3}, {"heat", 1}}, 2, "Skates0"},
         StartCase{"SkatesReadSkateNotHeat", "Skates", {{"heat", 1}}, 7, "Skates0"},
         StartCase{"Skin1", "Skins", {{"skin", 1}}, 0, "Skins2"},

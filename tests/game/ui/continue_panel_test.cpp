@@ -99,7 +99,9 @@ TEST_F(ContinuePanelTest, WatchPressedAtOnceRequestsTheVideoThenTheInterstitialT
     log.Clear();
     panel->OnPressWatchAdButton();
     const std::vector<std::string> lines = log.Texts();
-    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
     ASSERT_LT(at(testing::kRewardedShown), static_cast<long>(lines.size()));
     ASSERT_LT(at(testing::kInterstitialAsked), static_cast<long>(lines.size()));
     EXPECT_LT(at(testing::kRewardedShown), at(testing::kInterstitialAsked));

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/ui/canvas.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/game_controller.h"
@@ -125,18 +125,20 @@ protected:
         m.ui->settingsPanel = engine::RefTo(&settings);
         m.ui->successPanel = engine::RefTo(m.successPanel);
         m.ui->gameOverPanel = engine::RefTo(m.gameOverPanel);
-        m.ui->rateUsPanel = std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
-            return Element("RateUsPanel", parent ? &parent->gameObject() : nullptr);
-        });
+        m.ui->rateUsPanel =
+            std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
+                return Element("RateUsPanel", parent ? &parent->gameObject() : nullptr);
+            });
         m.ui->getDancePanel = engine::RefTo(m.getDancePanel);
         m.ui->getDanceButton = engine::RefTo(m.getDanceButton);
         m.ui->fiveXClaimButton = engine::RefTo(m.fiveXClaimButton);
-        m.ui->rewardBoxPanel = std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
-            engine::GameObject& box = Element("RewardBox", parent ? &parent->gameObject() : nullptr);
-            auto* reward = box.AddComponent<RewardBox>();
-            reward->moneyText = engine::RefTo(&Label("MoneyText", &box, "0"));
-            return box;
-        });
+        m.ui->rewardBoxPanel =
+            std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& box = Element("RewardBox", parent ? &parent->gameObject() : nullptr);
+                auto* reward = box.AddComponent<RewardBox>();
+                reward->moneyText = engine::RefTo(&Label("MoneyText", &box, "0"));
+                return box;
+            });
         m.ui->continuePanel = engine::RefTo(m.continuePanel);
         m.ui->levelBar = engine::RefTo(m.levelBar);
         m.ui->soundFX_on = m.on[0];

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/preferences.h"
-#include "engine/ui/button.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
-#include "engine/content/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/button.h"
 #include "engine/render/material.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -40,21 +40,22 @@ inline constexpr engine::Color kItemColor{0.2f, 0.4f, 0.6f, 1.0f};
 class ShopSceneTest : public UiSceneTest {
 protected:
     ShopSceneTest() {
-        itemTemplate = std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
-            engine::GameObject& item = Element("StoreItem", parent ? &parent->gameObject() : nullptr);
-            item.GetComponent<engine::RectTransform>()->sizeDelta = {kItemWidth, 80.0f};
-            item.transform().SetLocalScale(engine::Vector3(0.5f));
-            item.AddComponent<engine::Image>()->color = kItemColor;
-            engine::GameObject& tag = Element("PriceArea", &item);
-            auto* store = item.AddComponent<StoreObject>();
-            store->type = templateType;
-            store->image = engine::RefTo(Element("Picture", &item).AddComponent<engine::Image>());
-            store->price = engine::RefTo(&Label("Price", &tag));
-            store->priceArea = engine::RefTo(&tag);
-            auto* button = item.AddComponent<engine::Button>();
-            button->onClick.push_back({engine::RefTo(&item), "StoreObject", "OnPressedAction", std::nullopt});
-            return item;
-        });
+        itemTemplate =
+            std::make_shared<CodePrefab>([this](engine::Engine&, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& item = Element("StoreItem", parent ? &parent->gameObject() : nullptr);
+                item.GetComponent<engine::RectTransform>()->sizeDelta = {kItemWidth, 80.0f};
+                item.transform().SetLocalScale(engine::Vector3(0.5f));
+                item.AddComponent<engine::Image>()->color = kItemColor;
+                engine::GameObject& tag = Element("PriceArea", &item);
+                auto* store = item.AddComponent<StoreObject>();
+                store->type = templateType;
+                store->image = engine::RefTo(Element("Picture", &item).AddComponent<engine::Image>());
+                store->price = engine::RefTo(&Label("Price", &tag));
+                store->priceArea = engine::RefTo(&tag);
+                auto* button = item.AddComponent<engine::Button>();
+                button->onClick.push_back({engine::RefTo(&item), "StoreObject", "OnPressedAction", std::nullopt});
+                return item;
+            });
     }
 
     // The skater with kTableSize hats, skins and boards ("Board0"...), dressed at creation.
@@ -70,9 +71,10 @@ protected:
             user->heats.push_back(Texture("Heat" + std::to_string(i)));
             user->skins.push_back(Texture("Skin" + std::to_string(i)));
             const std::string board = "Board" + std::to_string(i);
-            user->skates.push_back(std::make_shared<CodePrefab>([board](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
-                return e.CreateGameObject(board, parent);
-            }));
+            user->skates.push_back(std::make_shared<CodePrefab>(
+                [board](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+                    return e.CreateGameObject(board, parent);
+                }));
         }
         engine().EndCreationBatch();
         return *user;
@@ -98,7 +100,8 @@ protected:
         department->titleText = engine::RefTo(&Label("Title", &root, title));
         for (const char* side : {"Left", "Right"}) {
             auto* arrow = Element(std::string(side) + "Button", &root).AddComponent<engine::Button>();
-            arrow->onClick.push_back({engine::RefTo(&root), "DepartmentObject", std::string("OnPress") + side + "Button", std::nullopt});
+            arrow->onClick.push_back(
+                {engine::RefTo(&root), "DepartmentObject", std::string("OnPress") + side + "Button", std::nullopt});
             (std::string(side) == "Left" ? department->leftButton : department->rightButton) = engine::RefTo(arrow);
         }
         engine::GameObject& container = Element("Container", &root);

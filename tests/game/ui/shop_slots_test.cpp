@@ -83,7 +83,8 @@ protected:
             EXPECT_EQ(slot.priceTag->activeSelf(), state == ShopController::kNotBought) << "slot " << i;
         }
         for (std::size_t m = 0; m < materials.size(); ++m)
-            EXPECT_EQ(materials[m]->mainTexture, (m < 2 ? shop->playerHatTextures : shop->playerSkateTextures)[static_cast<std::size_t>(equipped)])
+            EXPECT_EQ(materials[m]->mainTexture,
+                      (m < 2 ? shop->playerHatTextures : shop->playerSkateTextures)[static_cast<std::size_t>(equipped)])
                 << "material " << m;
     }
 
@@ -93,8 +94,8 @@ protected:
     std::vector<Slot> slots;
     // The preview's hat, the skater's hat, the preview's board, the skater's board.
     std::array<std::shared_ptr<engine::Material>, 4> materials{
-        std::make_shared<engine::Material>(), std::make_shared<engine::Material>(), std::make_shared<engine::Material>(),
-        std::make_shared<engine::Material>()};
+        std::make_shared<engine::Material>(), std::make_shared<engine::Material>(),
+        std::make_shared<engine::Material>(), std::make_shared<engine::Material>()};
 };
 
 TEST_F(ShopSlotsTest, AFreshInstallationEquipsSlot0AndShowsThePricesOfTheOthers) {

@@ -55,7 +55,8 @@ TEST_F(StoreItemTest, AnItemBoughtWithExactlyItsPriceIsPaidCountedOwnedAndEquipp
     EXPECT_EQ(Stored("heat"), 1) << "a purchase equips the item at once";
     EXPECT_EQ(heatMaterial->mainTexture, user->heats[1]);
     for (std::size_t slot = 0; slot < department.objectList.size(); ++slot)
-        EXPECT_EQ(Opacity(*department.objectList[slot]), static_cast<int>(slot) == department.activeIndex ? 1.0f : 0.75f)
+        EXPECT_EQ(Opacity(*department.objectList[slot]),
+                  static_cast<int>(slot) == department.activeIndex ? 1.0f : 0.75f)
             << "the carousel re-tints its items";
     SettleCoinLabel();
     EXPECT_EQ(coinLabel->text, "0");

@@ -27,55 +27,52 @@ json TextOf(const std::string& text) { return {{"type", "Text"}, {"text", text}}
 json ClickCalls(const std::string& target, const std::string& component, const std::string& method) {
     return {{"type", "Button"}, {"onClick", {{{"target", target}, {"component", component}, {"method", method}}}}};
 }
-json Node(const std::string& name, json components = json::array(), json children = json::array(),
-             bool active = true) {
+json Node(const std::string& name, json components = json::array(), json children = json::array(), bool active = true) {
     components.insert(components.begin(), Rect());
     return {{"name", name}, {"active", active}, {"components", components}, {"children", children}};
 }
 
 json MainScene() {
-    const json menu = Node("Menu", json::array(),
-                              {Node("Money", {TextOf("0")}), Node("Level", {TextOf("")})});
-    const json toggles = json::array({Node("SoundFX", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetSoundFX")}),
-                                      Node("SoundMusic", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetSoundMusic")}),
-                                      Node("Vibration", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetVibration")})});
+    const json menu = Node("Menu", json::array(), {Node("Money", {TextOf("0")}), Node("Level", {TextOf("")})});
+    const json toggles =
+        json::array({Node("SoundFX", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetSoundFX")}),
+                     Node("SoundMusic", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetSoundMusic")}),
+                     Node("Vibration", {{{"type", "Image"}}, ClickCalls("UI", "UIController", "SetVibration")})});
     const json settings = Node("Settings", {{{"type", "Animator"}}}, toggles);
-    const json gameOver = Node(
-        "GameOver", json::array(),
-        {Node("Restart", {ClickCalls("UI", "UIController", "Restart")}),
-         Node("Continue",
-                 {{{"type", "ContinuePanel"},
-                   {"fill", "Canvas/GameOver/Continue/Fill"},
-                   {"noButton", "Canvas/GameOver/Continue/No"},
-                   {"restartButton", "Canvas/GameOver/Restart"}}},
-                 {Node("Fill", {{{"type", "Image"}}}),
-                  Node("No", {ClickCalls("Canvas/GameOver/Continue", "ContinuePanel", "ClosePanel")}),
-                  Node("Watch", {ClickCalls("Canvas/GameOver/Continue", "ContinuePanel", "OnPressWatchAdButton")})},
-                 false)},
-        false);
-    const json success = Node(
-        "Success", json::array(),
-        {Node("Reward", {TextOf("0")}),
-         Node("Claims", json::array(),
-                 {Node("Claim", {ClickCalls("UI", "UIController", "ClaimMoney")}),
-                  Node("FiveX", {ClickCalls("UI", "UIController", "ClaimFiveTime")}, json::array(), false)}),
-         Node("GetDance",
-                 {{{"type", "GetDancePanelHandler"},
-                   {"dancer", "Canvas/Success/GetDance/Dancer"},
-                   {"platform", "Canvas/Success/GetDance/Platform"},
-                   {"button", "Canvas/Success/GetDance/Watch"}}},
-                 {Node("Dancer", {{{"type", "Animator"}}}), Node("Platform", json::array(), json::array(), false),
-                  Node("Watch", {ClickCalls("UI", "UIController", "OnPressGetNewDance")})},
-                 false)},
-        false);
-    const json store = Node("Store",
-                               {{{"type", "StoreManager"},
-                                 {"userMoneyText", "Canvas/Store/Money"},
-                                 {"watchAdsButton", "Canvas/Store/Watch"}}},
-                               {Node("Money", {TextOf("")}),
-                                Node("Watch", {ClickCalls("Canvas/Store", "StoreManager", "OnPressWatchAdsButton")},
-                                        json::array(), false),
-                                Node("Back", {ClickCalls("Canvas/Store", "StoreManager", "OnPressBackButton")})});
+    const json gameOver =
+        Node("GameOver", json::array(),
+             {Node("Restart", {ClickCalls("UI", "UIController", "Restart")}),
+              Node("Continue",
+                   {{{"type", "ContinuePanel"},
+                     {"fill", "Canvas/GameOver/Continue/Fill"},
+                     {"noButton", "Canvas/GameOver/Continue/No"},
+                     {"restartButton", "Canvas/GameOver/Restart"}}},
+                   {Node("Fill", {{{"type", "Image"}}}),
+                    Node("No", {ClickCalls("Canvas/GameOver/Continue", "ContinuePanel", "ClosePanel")}),
+                    Node("Watch", {ClickCalls("Canvas/GameOver/Continue", "ContinuePanel", "OnPressWatchAdButton")})},
+                   false)},
+             false);
+    const json success =
+        Node("Success", json::array(),
+             {Node("Reward", {TextOf("0")}),
+              Node("Claims", json::array(),
+                   {Node("Claim", {ClickCalls("UI", "UIController", "ClaimMoney")}),
+                    Node("FiveX", {ClickCalls("UI", "UIController", "ClaimFiveTime")}, json::array(), false)}),
+              Node("GetDance",
+                   {{{"type", "GetDancePanelHandler"},
+                     {"dancer", "Canvas/Success/GetDance/Dancer"},
+                     {"platform", "Canvas/Success/GetDance/Platform"},
+                     {"button", "Canvas/Success/GetDance/Watch"}}},
+                   {Node("Dancer", {{{"type", "Animator"}}}), Node("Platform", json::array(), json::array(), false),
+                    Node("Watch", {ClickCalls("UI", "UIController", "OnPressGetNewDance")})},
+                   false)},
+             false);
+    const json store = Node(
+        "Store",
+        {{{"type", "StoreManager"}, {"userMoneyText", "Canvas/Store/Money"}, {"watchAdsButton", "Canvas/Store/Watch"}}},
+        {Node("Money", {TextOf("")}),
+         Node("Watch", {ClickCalls("Canvas/Store", "StoreManager", "OnPressWatchAdsButton")}, json::array(), false),
+         Node("Back", {ClickCalls("Canvas/Store", "StoreManager", "OnPressBackButton")})});
     const json canvas = {{"name", "Canvas"},
                          {"components", {{{"type", "Canvas"}}}},
                          {"children",
@@ -106,14 +103,15 @@ json MainScene() {
                         {"soundMusic_off", nullptr},
                         {"vibration_on", nullptr},
                         {"vibration_off", nullptr}}}}};
-    const json services = {{"name", "Services"},
-                           {"components", {{{"type", "DataManager"}}, {{"type", "AdManager"}, {"app_key", "test-key"}}}}};
+    const json services = {
+        {"name", "Services"},
+        {"components", {{{"type", "DataManager"}}, {{"type", "AdManager"}, {"app_key", "test-key"}}}}};
     return {{"objects", {services, canvas, ui}}};
 }
 
 json RewardBoxTemplate() {
     return Node("RewardBox", {{{"type", "RewardBox"}, {"moneyText", "MoneyText"}}},
-                   {Node("MoneyText", {TextOf("0")}), Node("Close", {ClickCalls(".", "RewardBox", "Disappear")})});
+                {Node("MoneyText", {TextOf("0")}), Node("Close", {ClickCalls(".", "RewardBox", "Disappear")})});
 }
 
 class UiContentTest : public testing::UiSceneTest {
@@ -144,8 +142,8 @@ TEST_F(UiContentTest, EveryFieldLoadsByItsContentName) {
     EXPECT_EQ(ui.levelText->text, "LEVEL 1");
     EXPECT_TRUE(ui.menuMoneyText && ui.successPanelRewardText && ui.soundFXButton && ui.soundMusicButton &&
                 ui.vibrationButton && ui.settingsPanel && ui.successPanel && ui.gameOverPanel && ui.rateUsPanel &&
-                ui.getDancePanel && ui.getDanceButton && ui.fiveXClaimButton && ui.rewardBoxPanel &&
-                ui.continuePanel && ui.levelBar);
+                ui.getDancePanel && ui.getDanceButton && ui.fiveXClaimButton && ui.rewardBoxPanel && ui.continuePanel &&
+                ui.levelBar);
     ASSERT_TRUE(StoreManager::instance);
     EXPECT_TRUE(StoreManager::instance->userMoneyText && StoreManager::instance->watchAdsButton);
     EXPECT_EQ(StoreManager::instance->userMoneyText->text, "0");

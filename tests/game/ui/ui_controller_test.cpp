@@ -22,8 +22,8 @@ using testing::MainUiTest;
 
 struct RatingCase {
     int32_t level;
-    std::optional<int32_t> ratedGame;    // "RatedGame", absent when empty
-    std::optional<int32_t> ratedLevel;   // "rated_level", absent when empty
+    std::optional<int32_t> ratedGame;   // "RatedGame", absent when empty
+    std::optional<int32_t> ratedLevel;  // "rated_level", absent when empty
     bool panel;
 };
 
@@ -38,13 +38,14 @@ TEST_P(RatingPromptTest, AppearsOnlyOnRatingLevelsNotYetRated) {
     EXPECT_EQ(m.RatingPanels(), c.panel ? 1u : 0u) << "stored level " << c.level;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, RatingPromptTest,
-    ::testing::Values(RatingCase{6, {}, {}, true}, RatingCase{15, {}, {}, true}, RatingCase{49, {}, {}, true},
-                      RatingCase{74, {}, {}, true}, RatingCase{99, {}, {}, true},
-                      RatingCase{6, {}, 6, false}, RatingCase{6, {}, 5, true}, RatingCase{15, 0, 6, true},
-                      RatingCase{6, 1, {}, false}, RatingCase{99, 1, 15, false}, RatingCase{7, {}, {}, false},
-                      RatingCase{0, {}, {}, false}, RatingCase{100, {}, {}, false}));
+INSTANTIATE_TEST_SUITE_P(Levels, RatingPromptTest,
+                         ::testing::Values(RatingCase{6, {}, {}, true}, RatingCase{15, {}, {}, true},
+                                           RatingCase{49, {}, {}, true}, RatingCase{74, {}, {}, true},
+                                           RatingCase{99, {}, {}, true}, RatingCase{6, {}, 6, false},
+                                           RatingCase{6, {}, 5, true}, RatingCase{15, 0, 6, true},
+                                           RatingCase{6, 1, {}, false}, RatingCase{99, 1, 15, false},
+                                           RatingCase{7, {}, {}, false}, RatingCase{0, {}, {}, false},
+                                           RatingCase{100, {}, {}, false}));
 
 TEST_F(MainUiTest, StartShowsTheLevelAndBalanceAndRequestsTheBanner) {
     Store("CurrentLevel", 0);
@@ -227,12 +228,11 @@ TEST_P(SuccessOfferTest, ShowsAtMostOneOfferByLevelDancesAndVideo) {
     EXPECT_EQ(m.fiveXClaimButton->activeSelf(), c.multipliedClaim);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, SuccessOfferTest,
-    ::testing::Values(OfferCase{4, 5, true, true, false}, OfferCase{4, 7, true, true, false},
-                      OfferCase{4, 8, true, false, true}, OfferCase{9, 6, true, true, false},
-                      OfferCase{3, 5, true, false, true}, OfferCase{5, 5, true, false, true},
-                      OfferCase{4, 5, false, false, false}, OfferCase{3, 5, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Offers, SuccessOfferTest,
+                         ::testing::Values(OfferCase{4, 5, true, true, false}, OfferCase{4, 7, true, true, false},
+                                           OfferCase{4, 8, true, false, true}, OfferCase{9, 6, true, true, false},
+                                           OfferCase{3, 5, true, false, true}, OfferCase{5, 5, true, false, true},
+                                           OfferCase{4, 5, false, false, false}, OfferCase{3, 5, false, false, false}));
 
 TEST_F(MainUiTest, SuccessShowsTheRewardAndTheScreenTwoSecondsAndAFrameLater) {
     Store("CurrentLevel", 9);

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/preferences.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/content/resources.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/data_manager.h"

@@ -79,8 +79,7 @@ TEST_P(BoardColorsByLevel, PicksTheLevelsEntryOfBothListsBeforeTheFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(Cases, BoardColorsByLevel,
                          ::testing::Values(LevelCase{"Level7", 7, 5, 2}, LevelCase{"FreshInstall", std::nullopt, 5, 1},
                                            LevelCase{"FreshInstallOneColor", std::nullopt, 1, 0},
-                                           LevelCase{"StoredFirstLevel", 0, 5, 0},
-                                           LevelCase{"CycleRepeats", 12, 5, 2},
+                                           LevelCase{"StoredFirstLevel", 0, 5, 0}, LevelCase{"CycleRepeats", 12, 5, 2},
                                            LevelCase{"NegativeLevelStaysInTheCycle", -3, 5, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

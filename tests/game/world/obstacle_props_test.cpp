@@ -55,7 +55,8 @@ TEST_P(ScalePulse, TurnsWhereAndWhenItShould) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScalePulse,
     ::testing::Values(PulseCase{"Defaults", 0.05f, 5.0f, {1.0f, 1.0f, 1.0f}, {{12, 0.05f}, {24, 1.0f}, {36, 0.05f}}},
-                      PulseCase{"SettlesYAndZOnTheFirstLeg", 0.05f, 5.0f, {1.0f, 0.5f, 1.0f}, {{13, 0.05f}, {25, 1.0f}}},
+                      PulseCase{
+                          "SettlesYAndZOnTheFirstLeg", 0.05f, 5.0f, {1.0f, 0.5f, 1.0f}, {{13, 0.05f}, {25, 1.0f}}},
                       PulseCase{"FastAlternatesEveryFrame",
                                 0.05f,
                                 1000.0f,
@@ -127,11 +128,12 @@ TEST_P(CameraRotatorTurn, TurnsAboutTheWorldVertical) {
     ExpectNear(object.transform().eulerAngles(), c.eulerAfterOneSecond, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CameraRotatorTurn,
-                         ::testing::Values(TurnCase{"DefaultSpeed", {20.0f, 30.0f, 0.0f}, std::nullopt, {20.0f, 35.0f, 0.0f}},
-                                           TurnCase{"PastFullCircle", {0.0f, 358.0f, 10.0f}, 5.0f, {0.0f, 3.0f, 10.0f}},
-                                           TurnCase{"Backwards", {10.0f, 30.0f, 0.0f}, -45.0f, {10.0f, 345.0f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraRotatorTurn,
+    ::testing::Values(TurnCase{"DefaultSpeed", {20.0f, 30.0f, 0.0f}, std::nullopt, {20.0f, 35.0f, 0.0f}},
+                      TurnCase{"PastFullCircle", {0.0f, 358.0f, 10.0f}, 5.0f, {0.0f, 3.0f, 10.0f}},
+                      TurnCase{"Backwards", {10.0f, 30.0f, 0.0f}, -45.0f, {10.0f, 345.0f, 0.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/collider.h"
-#include "engine/core/engine.h"
 #include "engine/content/load_context.h"
-#include "engine/core/log.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/world/confetti_controller.h"
 #include "game/world/obs_controller.h"
@@ -34,7 +34,8 @@ engine::GameObject& MakeVolume(engine::Engine& engine, const char* name) {
 }
 
 // A small body that touches the volume wherever it is put inside it.
-engine::GameObject& MakeBody(engine::Engine& engine, const char* name, engine::Vector3 at, const char* tag = "Untagged") {
+engine::GameObject& MakeBody(engine::Engine& engine, const char* name, engine::Vector3 at,
+                             const char* tag = "Untagged") {
     auto& body = engine.CreateGameObject(name);
     body.tag = tag;
     body.transform().SetPosition(at);
@@ -149,15 +150,24 @@ TEST_F(Confetti, AMissingEffectIsSkipped) {
 TEST(ObsControllerType, NamesEveryValueAsAnalyticsReportsIt) {
     using Type = ObsController::Type;
     const std::vector<std::pair<Type, std::string>> expected = {
-        {Type::SingleCube, "SingleCube"},       {Type::MultiCube, "MultiCube"},
-        {Type::Bracket, "Bracket"},             {Type::CircleAsC, "CircleAsC"},
-        {Type::GiletteAsS, "GiletteAsS"},       {Type::GiletteSimple, "GiletteSimple"},
-        {Type::GiletteTriple, "GiletteTriple"}, {Type::ScalingBarrier, "ScalingBarrier"},
-        {Type::GiletterSpinner, "GiletterSpinner"}, {Type::RollerBall, "RollerBall"},
-        {Type::Hammer, "Hammer"},               {Type::Cylinders, "Cylinders"},
-        {Type::Slap, "Slap"},                   {Type::WashKiller, "WashKiller"},
-        {Type::Axe, "Axe"},                     {Type::AxesPlatform, "AxesPlatform"},
-        {Type::RollerGilette, "RollerGilette"}, {Type::Sausage, "Sausage"},
+        {Type::SingleCube, "SingleCube"},
+        {Type::MultiCube, "MultiCube"},
+        {Type::Bracket, "Bracket"},
+        {Type::CircleAsC, "CircleAsC"},
+        {Type::GiletteAsS, "GiletteAsS"},
+        {Type::GiletteSimple, "GiletteSimple"},
+        {Type::GiletteTriple, "GiletteTriple"},
+        {Type::ScalingBarrier, "ScalingBarrier"},
+        {Type::GiletterSpinner, "GiletterSpinner"},
+        {Type::RollerBall, "RollerBall"},
+        {Type::Hammer, "Hammer"},
+        {Type::Cylinders, "Cylinders"},
+        {Type::Slap, "Slap"},
+        {Type::WashKiller, "WashKiller"},
+        {Type::Axe, "Axe"},
+        {Type::AxesPlatform, "AxesPlatform"},
+        {Type::RollerGilette, "RollerGilette"},
+        {Type::Sausage, "Sausage"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(static_cast<int32_t>(expected[i].first), static_cast<int32_t>(i));
@@ -191,9 +201,11 @@ TEST(ObsController, DestroyObjectRemovesTheObstacleWithAllItsColliders) {
     auto* obs = root.AddComponent<ObsController>();
     auto& head = engine.CreateGameObject("Head", &root.transform());
     head.tag = "Obstacle";
-    engine::Ref<engine::Collider> headCollider = engine::RefTo<engine::Collider>(head.AddComponent<engine::BoxCollider>());
+    engine::Ref<engine::Collider> headCollider =
+        engine::RefTo<engine::Collider>(head.AddComponent<engine::BoxCollider>());
     auto& handle = engine.CreateGameObject("Handle", &head.transform());
-    engine::Ref<engine::Collider> handleCollider = engine::RefTo<engine::Collider>(handle.AddComponent<engine::BoxCollider>());
+    engine::Ref<engine::Collider> handleCollider =
+        engine::RefTo<engine::Collider>(handle.AddComponent<engine::BoxCollider>());
 
     obs->DestroyObject();
     engine.Tick(kFrame);

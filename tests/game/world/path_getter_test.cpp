@@ -95,8 +95,7 @@ TEST_F(PathGetterTest, PiecesInMixedOrderChainFromTheStartWithABackwardsPieceRev
     WayObject& backwards = Piece("Backwards", Reversed(Sway(22, 42)));
     PathGetter& getter = AddStart({0, 0, -2});
 
-    EXPECT_EQ(getter.points,
-              Concat({Vertices(*near.path), Reversed(Vertices(*backwards.path)), Vertices(*far.path)}));
+    EXPECT_EQ(getter.points, Concat({Vertices(*near.path), Reversed(Vertices(*backwards.path)), Vertices(*far.path)}));
     EXPECT_TRUE(getter.paths.empty());
     EXPECT_EQ(getter.currentPath.get(), &far);
     ASSERT_TRUE(getter.HasMainPath());
@@ -151,8 +150,9 @@ TEST_F(PathGetterTest, NoMainPathWithoutRoadPiecesOrWithAPieceThatGivesNoPath) {
         PathGetter& getter = *fresh.CreateGameObject("StartPoint").AddComponent<PathGetter>();
         EXPECT_FALSE(getter.HasMainPath());
         EXPECT_TRUE(getter.points.empty());
-        EXPECT_EQ(captured.Texts(), std::vector<std::string>{
-                                        "The main path from \"StartPoint\" cannot be built: the level has no road piece"});
+        EXPECT_EQ(
+            captured.Texts(),
+            std::vector<std::string>{"The main path from \"StartPoint\" cannot be built: the level has no road piece"});
     }
     {
         SCOPED_TRACE("a broken piece among good ones");
@@ -163,8 +163,9 @@ TEST_F(PathGetterTest, NoMainPathWithoutRoadPiecesOrWithAPieceThatGivesNoPath) {
         EXPECT_FALSE(getter.HasMainPath());
         EXPECT_TRUE(getter.points.empty());
         EXPECT_EQ(CountRoots(""), 0u);
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{
-                                   "The main path from \"StartPoint \" cannot be built: road piece \"Broken\" gives no path"});
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{
+                      "The main path from \"StartPoint \" cannot be built: road piece \"Broken\" gives no path"});
     }
 }
 

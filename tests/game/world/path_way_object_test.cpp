@@ -124,7 +124,7 @@ TEST(WayObjectTest, AMeshTooSmallForTwoCentrePointsGivesNoPathAndNamesThePiece) 
         EXPECT_EQ(CountRoots(engine, "Path Container"), 0u);
         ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
         EXPECT_EQ(log.lines().front().text, "Road piece \"Short\" has " + std::to_string(c.vertexCount) +
-                                                 " vertices; a road mesh needs at least 9 to give a path");
+                                                " vertices; a road mesh needs at least 9 to give a path");
     }
 }
 
