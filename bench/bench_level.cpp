@@ -82,13 +82,13 @@ constexpr uint64_t kLongLevelSeed = 20261223;
 // ads, hand out the push token and send the first analytics.
 constexpr int64_t kStartUpFrames = 60 * 10;
 
-struct LevelSpec {
+struct BenchLevel {
     std::string name;  // the template under Levels/
     fs::path content;
 };
 
-const LevelSpec& Level120() {
-    static const LevelSpec level{"Level120", GK_SOURCE_DIR "/content"};
+const BenchLevel& Level120() {
+    static const BenchLevel level{"Level120", GK_SOURCE_DIR "/content"};
     return level;
 }
 
@@ -109,7 +109,7 @@ public:
             tools::level_gen::WriteJsonFile(dir_ / "Levels" / (plan.name + ".json"), built.level);
             for (const auto& [path, mesh] : built.meshes)
                 tools::level_gen::WriteJsonFile(dir_ / (path + ".json"), mesh);
-            level_ = LevelSpec{plan.name, dir_};
+            level_ = BenchLevel{plan.name, dir_};
         } catch (const std::exception& e) {
             problem_ = std::string("the long level cannot be made: ") + e.what();
         }
@@ -121,12 +121,12 @@ public:
     LongLevelContent(const LongLevelContent&) = delete;
     LongLevelContent& operator=(const LongLevelContent&) = delete;
 
-    [[nodiscard]] const LevelSpec& level() const { return level_; }
+    [[nodiscard]] const BenchLevel& level() const { return level_; }
     [[nodiscard]] const std::string& problem() const { return problem_; }
 
 private:
     fs::path dir_;
-    LevelSpec level_;
+    BenchLevel level_;
     std::string problem_;
 };
 
@@ -135,7 +135,7 @@ const LongLevelContent& LongLevel() {
     return content;
 }
 
-engine::EngineConfig ConfigFor(const LevelSpec& level) {
+engine::EngineConfig ConfigFor(const BenchLevel& level) {
     engine::EngineConfig config;
     config.contentDir = level.content;
     config.settings.Set("mainScene", "Main");
@@ -144,7 +144,7 @@ engine::EngineConfig ConfigFor(const LevelSpec& level) {
 
 // Puts the level's template in the catalogue slot, after every load of the main scene (the
 // catalogue is part of it). The slot's index, or nothing when the catalogue has no such slot.
-std::optional<int32_t> PutInSlot(const LevelSpec& level) {
+std::optional<int32_t> PutInSlot(const BenchLevel& level) {
     game::LevelManager* catalogue = game::LevelManager::instance.get();
     if (!catalogue) return std::nullopt;
     for (std::size_t i = 0; i < catalogue->levels.size(); ++i)
@@ -156,7 +156,7 @@ std::optional<int32_t> PutInSlot(const LevelSpec& level) {
 }
 
 // Empty when the scene has built the level asked for; otherwise what it did instead.
-std::string CheckBuilt(const LevelSpec& level) {
+std::string CheckBuilt(const BenchLevel& level) {
     const game::GameController* game = game::GameController::instance.get();
     const game::LevelManager* catalogue = game::LevelManager::instance.get();
     if (!game || !catalogue || !game->levelBuilt()) return "no level was built (asked for " + level.name + ")";
@@ -168,7 +168,7 @@ std::string CheckBuilt(const LevelSpec& level) {
 // A fresh engine on the main scene with the level built, as a new player who has given consent
 // meets it: a new preference store, content read afresh, the first frame played. Null, with the
 // reason, on failure.
-std::unique_ptr<engine::Engine> OpenLevel(const LevelSpec& level, std::string& problem) {
+std::unique_ptr<engine::Engine> OpenLevel(const BenchLevel& level, std::string& problem) {
     auto engine = std::make_unique<engine::Engine>(ConfigFor(level));
     engine->preferences().SetInt("result_gdpr", 1);
     platform::ads::AdNetwork::For(*engine).SetAutoMode(true);
@@ -199,7 +199,7 @@ struct Recording {
 
 bool Riding(const game::PlayerController* player) { return player && player->isMoving; }
 
-Recording RecordRide(const LevelSpec& level) {
+Recording RecordRide(const BenchLevel& level) {
     Recording recording;
     std::unique_ptr<engine::Engine> engine = OpenLevel(level, recording.problem);
     if (!engine) return recording;
@@ -224,7 +224,7 @@ Recording RecordRide(const LevelSpec& level) {
     return recording;
 }
 
-const Recording& RecordingOf(const LevelSpec& level) {
+const Recording& RecordingOf(const BenchLevel& level) {
     static std::map<std::string, Recording> recordings;
     auto found = recordings.find(level.name);
     if (found == recordings.end()) found = recordings.emplace(level.name, RecordRide(level)).first;
@@ -234,7 +234,7 @@ const Recording& RecordingOf(const LevelSpec& level) {
 // The recorded ride played again on a fresh engine: the same input gives the same ride.
 class Ride {
 public:
-    Ride(const LevelSpec& level, const Recording& recording) : recording_(recording) {
+    Ride(const BenchLevel& level, const Recording& recording) : recording_(recording) {
         engine_ = OpenLevel(level, problem_);
         if (!engine_) return;
         script_.emplace(*engine_, recording.input);
@@ -283,7 +283,7 @@ int CountPathVertices() {
     return getter && getter->mainPath ? static_cast<int>(getter->mainPath->NumPoints()) : 0;
 }
 
-const LevelSpec* LevelOrSkip(benchmark::State& state, bool longLevel) {
+const BenchLevel* LevelOrSkip(benchmark::State& state, bool longLevel) {
     if (!longLevel) return &Level120();
     if (!LongLevel().problem().empty()) {
         state.SkipWithError(LongLevel().problem().c_str());
@@ -302,7 +302,7 @@ const LevelSpec* LevelOrSkip(benchmark::State& state, bool longLevel) {
 // with a trigger; a steady frame should allocate nothing.
 void BM_RidingFrame(benchmark::State& state, bool longLevel) {
     engine::LogCapture quiet;
-    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    const BenchLevel* level = LevelOrSkip(state, longLevel);
     if (!level) return;
     state.SetLabel(level->name);
     const Recording& recording = RecordingOf(*level);
@@ -363,7 +363,7 @@ BENCHMARK_CAPTURE(BM_RidingFrame, LevelLong, true)->Unit(benchmark::kMicrosecond
 // the level flow builds the level from templates already read.
 void BM_BuildLevelWarm(benchmark::State& state, bool longLevel) {
     engine::LogCapture quiet;
-    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    const BenchLevel* level = LevelOrSkip(state, longLevel);
     if (!level) return;
     state.SetLabel(level->name);
     std::string problem;
@@ -392,7 +392,7 @@ BENCHMARK_CAPTURE(BM_BuildLevelWarm, LevelLong, true)->Unit(benchmark::kMillisec
 // is read and checked.
 void BM_BuildLevelFresh(benchmark::State& state, bool longLevel) {
     engine::LogCapture quiet;
-    const LevelSpec* level = LevelOrSkip(state, longLevel);
+    const BenchLevel* level = LevelOrSkip(state, longLevel);
     if (!level) return;
     state.SetLabel(level->name);
     std::string problem;

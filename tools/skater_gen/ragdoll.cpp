@@ -49,7 +49,7 @@ Part FindPart(const Json& root, glm::dvec3 rootAt, const std::string& path, bool
     return {std::move(part), at};
 }
 
-struct BodySpec {
+struct BodyPlan {
     std::string name;
     std::vector<std::pair<std::string, bool>> bones;  // path, with what hangs below it
     glm::dvec3 centre;
@@ -64,11 +64,11 @@ struct BodySpec {
 
 constexpr double kDrag = 0.4;
 
-std::vector<BodySpec> Bodies(const Json& figure) {
+std::vector<BodyPlan> Bodies(const Json& figure) {
     auto at = [&](const std::string& path) { return FindPart(figure, glm::dvec3{0.0}, path, false).at; };
     const glm::dvec3 hips = at(bone::kPelvis);
     const glm::dvec3 neck = at(bone::kHead);
-    std::vector<BodySpec> bodies;
+    std::vector<BodyPlan> bodies;
     for (const auto& [side, sign] : {std::pair{"Left", -1.0}, std::pair{"Right", 1.0}}) {
         const std::string upperLeg = sign < 0 ? bone::kLeftUpperLeg : bone::kRightUpperLeg;
         const std::string lowerLeg = sign < 0 ? bone::kLeftLowerLeg : bone::kRightLowerLeg;
@@ -140,32 +140,32 @@ std::vector<BodySpec> Bodies(const Json& figure) {
     return bodies;
 }
 
-Json Body(const Json& figure, const std::string& ragdoll, const BodySpec& spec) {
-    Json body = Object(spec.name, spec.centre);
+Json Body(const Json& figure, const std::string& ragdoll, const BodyPlan& plan) {
+    Json body = Object(plan.name, plan.centre);
     Json rigidbody = Component("Rigidbody");
-    rigidbody["mass"] = Num(spec.mass);
+    rigidbody["mass"] = Num(plan.mass);
     rigidbody["drag"] = Num(kDrag);
     AddComponent(body, std::move(rigidbody));
-    if (spec.radius > 0.0) {
+    if (plan.radius > 0.0) {
         Json ball = Component("SphereCollider");
-        ball["radius"] = Num(spec.radius);
+        ball["radius"] = Num(plan.radius);
         AddComponent(body, std::move(ball));
     } else {
         Json box = Component("BoxCollider");
-        box["size"] = Vec(spec.box);
-        if (spec.boxCentre != glm::dvec3{0.0}) box["center"] = Vec(spec.boxCentre);
+        box["size"] = Vec(plan.box);
+        if (plan.boxCentre != glm::dvec3{0.0}) box["center"] = Vec(plan.boxCentre);
         AddComponent(body, std::move(box));
     }
-    if (!spec.parent.empty()) {
+    if (!plan.parent.empty()) {
         Json joint = Component("Joint");
-        joint["connectedBody"] = ragdoll + "/" + spec.parent;
-        joint["anchor"] = Vec(spec.joint - spec.centre);
-        joint["angleLimit"] = Num(spec.angleLimit);
+        joint["connectedBody"] = ragdoll + "/" + plan.parent;
+        joint["anchor"] = Vec(plan.joint - plan.centre);
+        joint["angleLimit"] = Num(plan.angleLimit);
         AddComponent(body, std::move(joint));
     }
-    for (const auto& [path, withChildren] : spec.bones) {
+    for (const auto& [path, withChildren] : plan.bones) {
         Part part = FindPart(figure, glm::dvec3{0.0}, path, withChildren);
-        part.object["position"] = Vec(part.at - spec.centre);
+        part.object["position"] = Vec(part.at - plan.centre);
         AddChild(body, std::move(part.object));
     }
     return body;
@@ -177,7 +177,7 @@ Json Ragdoll(const std::string& name) {
     const Json figure = FigureBones();
     Json ragdoll = Object(name);
     ragdoll["active"] = false;
-    for (const BodySpec& spec : Bodies(figure)) AddChild(ragdoll, Body(figure, name, spec));
+    for (const BodyPlan& plan : Bodies(figure)) AddChild(ragdoll, Body(figure, name, plan));
     return ragdoll;
 }
 
