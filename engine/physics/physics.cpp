@@ -86,12 +86,12 @@ void Physics::MakeRoom() {
     };
     const std::size_t colliders = colliders_.size();
     fit(live_, colliders);
-    fit(withBody_, colliders);
     fit(overlapping_, colliders);
     fit(began_, colliders);
     fit(touching_, colliders);
     fit(touchingNow_, colliders);
     fit(moves_, bodies_.size());
+    broadPhase_.Reserve(colliders);
 }
 
 void Physics::MoveBodies(float dt) {
@@ -126,19 +126,12 @@ void Physics::GatherCandidates() {
 }
 
 void Physics::FindOverlaps() {
-    withBody_.clear();
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (live_[i].body) withBody_.push_back(i);
+    broadPhase_.Clear();
+    for (const Candidate& c : live_) broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr);
     overlapping_.clear();
-    for (const std::size_t b : withBody_)
-        for (std::size_t j = 0; j < live_.size(); ++j) {
-            // A pair of two bodies' colliders is met twice; it is taken from its older side.
-            if (j == b || (live_[j].body && j < b)) continue;
-            const std::size_t older = std::min(b, j);
-            const std::size_t newer = std::max(b, j);
-            if (CanTouch(live_[older], live_[newer]) && Overlaps(live_[older].shape, live_[newer].shape))
-                overlapping_.emplace_back(older, newer);
-        }
+    for (const auto& [older, newer] : broadPhase_.FindPairs())
+        if (CanTouch(live_[older], live_[newer]) && Overlaps(live_[older].shape, live_[newer].shape))
+            overlapping_.emplace_back(older, newer);
     std::sort(overlapping_.begin(), overlapping_.end());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/broad_phase.h"
 #include "engine/physics/position_solver.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ private:
     void MakeRoom();
     void MoveBodies(float dt);
     void GatherCandidates();
-    // Only pairs with a body on one side are tested: no other pair can touch.
+    // Only the pairs the broad phase hands on, with a body on one side, get the exact tests.
     void FindOverlaps();
     [[nodiscard]] static bool CanTouch(const Candidate& a, const Candidate& b);
     // False when a callback took either collider out of play before all were told.
@@ -73,10 +74,10 @@ private:
     // A step's working lists, kept between steps so that a steady step allocates nothing.
     std::vector<Move> moves_;
     std::vector<Candidate> live_;  // colliders in play, in registration order
-    std::vector<std::size_t> withBody_;
     std::vector<IndexPair> overlapping_;
     std::vector<PairKey> touchingNow_;
     std::vector<IndexPair> began_;
+    BroadPhase broadPhase_;  // numbers the colliders as live_ does
     PositionSolver solver_;  // moves the bodies on the ground or on joints
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -416,6 +417,81 @@ TEST_F(TriggerContacts, CollidersMadeByAContactCallbackLeaveTheStepsOtherContact
     };
     Step();
     EXPECT_EQ(*log, (Lines{"Player<-First", "First<-Player", "Player<-Second", "Second<-Player"}));
+}
+
+// The sparks are new to the broad phase's lists; those on the player touch him from the next step.
+TEST_F(TriggerContacts, CollidersMadeByAContactCallbackTouchFromTheNextStep) {
+    Player({0.0f, 0.0f, 0.0f});
+    GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
+    first.GetComponent<ContactRecorder>()->onEnter = [&](Collider&) {
+        // Every other one on the player, the later ones further to the left.
+        for (int i = 0; i < 40; ++i) {
+            const float x = i % 2 == 0 ? 0.76f - 0.04f * static_cast<float>(i) : 20.0f + static_cast<float>(i);
+            Box("Spark" + std::to_string(i), {x, 0.0f, 0.0f}, true);
+        }
+    };
+    Step();
+    EXPECT_EQ(*log, (Lines{"Player<-First", "First<-Player"}));
+
+    log->clear();
+    Step();
+    Lines expected;
+    for (int i = 0; i < 40; i += 2) {
+        const std::string spark = "Spark" + std::to_string(i);
+        expected.insert(expected.end(), {"Player<-" + spark, spark + "<-Player"});
+    }
+    EXPECT_EQ(*log, expected);
+}
+
+// Boxes and spheres scattered over a stretch of road, some with bodies, moved about for a few
+// steps: each step's contacts are the pairs that testing every pair finds beginning, in the
+// order the colliders were created.
+TEST_F(TriggerContacts, ScatteredCollidersTouchAsTestingEveryPairSays) {
+    Random random(11);
+    std::vector<GameObject*> objects;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 90; ++i) {
+        GameObject& go = engine.CreateGameObject("C" + std::to_string(i));
+        go.transform().SetPosition(
+            {random.Range(-25.0f, 25.0f), random.Range(-1.0f, 1.0f), random.Range(-25.0f, 25.0f)});
+        go.transform().SetEulerAngles({random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0.0f});
+        go.transform().SetLocalScale({random.Range(0.5f, 4.0f), random.Range(0.5f, 2.0f), random.Range(0.5f, 4.0f)});
+        Collider* collider = i % 3 == 0 ? static_cast<Collider*>(go.AddComponent<SphereCollider>())
+                                        : static_cast<Collider*>(go.AddComponent<BoxCollider>());
+        collider->isTrigger = random.Value() < 0.6f;
+        if (random.Value() < 0.3f) go.AddComponent<Rigidbody>()->isKinematic = true;
+        Record(go);
+        objects.push_back(&go);
+        colliders.push_back(collider);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> touching;
+    std::size_t contacts = 0;
+    for (int step = 0; step < 6; ++step) {
+        log->clear();
+        Step();
+        Lines expected;
+        std::vector<std::pair<std::size_t, std::size_t>> now;
+        for (std::size_t i = 0; i < colliders.size(); ++i)
+            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider& a = *colliders[i];
+                const Collider& b = *colliders[j];
+                if (!a.isTrigger && !b.isTrigger) continue;
+                if (!a.attachedRigidbody() && !b.attachedRigidbody()) continue;
+                if (!Overlaps(a.worldShape(), b.worldShape())) continue;
+                now.emplace_back(i, j);
+                if (std::find(touching.begin(), touching.end(), now.back()) != touching.end()) continue;
+                const std::string& first = objects[i]->name();
+                const std::string& second = objects[j]->name();
+                expected.insert(expected.end(), {first + "<-" + second, second + "<-" + first});
+            }
+        EXPECT_EQ(*log, expected) << "step " << step;
+        contacts += expected.size();
+        touching = now;
+        for (GameObject* go : objects)
+            go->transform().SetPosition(go->transform().position() +
+                                        Vector3{random.Range(-2.0f, 2.0f), 0.0f, random.Range(-2.0f, 2.0f)});
+    }
+    EXPECT_GT(contacts, 40u);
 }
 
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
