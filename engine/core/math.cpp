@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace engine {
 namespace {
 
@@ -116,9 +114,23 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 
 float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
 
+// What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-    const Matrix4 translated = glm::translate(Matrix4(1.0f), position);
-    return glm::scale(translated * glm::mat4_cast(rotation), scale);
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    return {Vector4(turn[0] * scale.x, 0.0f), Vector4(turn[1] * scale.y, 0.0f), Vector4(turn[2] * scale.z, 0.0f),
+            Vector4(position, 1.0f)};
+}
+
+// The full product's sums in the same order, less those of the local matrix's last row (0, 0, 0, 1).
+Matrix4 ComposeTRS(const Matrix4& parent, Vector3 position, Quaternion rotation, Vector3 scale) {
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    Matrix4 world;
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 axis = turn[i] * scale[i];
+        world[i] = parent[0] * axis.x + parent[1] * axis.y + parent[2] * axis.z;
+    }
+    world[3] = parent[0] * position.x + parent[1] * position.y + parent[2] * position.z + parent[3];
+    return world;
 }
 
 Vector3 TransformPoint(const Matrix4& m, Vector3 p) { return Vector3(m * Vector4(p, 1.0f)); }

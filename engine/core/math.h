@@ -48,6 +48,9 @@ struct Color {
 [[nodiscard]] float Distance(Vector3 a, Vector3 b);
 
 [[nodiscard]] Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+// parent * TRS(position, rotation, scale) for an affine parent (last row 0, 0, 0, 1), such as
+// those TRS makes: the same figures as the full product, for less work.
+[[nodiscard]] Matrix4 ComposeTRS(const Matrix4& parent, Vector3 position, Quaternion rotation, Vector3 scale);
 // Affine point transform: rotation, scale and translation, no projective divide.
 [[nodiscard]] Vector3 TransformPoint(const Matrix4& m, Vector3 p);
 // Rotation and scale only: a direction ignores the translation.

@@ -9,14 +9,13 @@ namespace engine {
 
 const Transform::WorldPose& Transform::World() const {
     if (!worldStale_) return world_;
-    const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         const WorldPose& above = parent_->World();
-        world_.matrix = above.matrix * local;
+        world_.matrix = ComposeTRS(above.matrix, localPosition_, localRotation_, localScale_);
         world_.rotation = glm::normalize(above.rotation * localRotation_);
         world_.scale = above.scale * localScale_;
     } else {
-        world_.matrix = local;
+        world_.matrix = TRS(localPosition_, localRotation_, localScale_);
         world_.rotation = localRotation_;
         world_.scale = localScale_;
     }
@@ -65,7 +64,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return engine::TransformPoint(localToWorldMatrix(), local); }
+Vector3 Transform::TransformPoint(Vector3 local) const { return engine::TransformPoint(World().matrix, local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return engine::TransformPoint(worldToLocalMatrix(), world);
