@@ -25,6 +25,18 @@ void BroadPhase::Reserve(std::size_t spheres) {
     Fit(pairs_, 2 * spheres);
 }
 
+void BroadPhase::Clear() {
+    spheres_.clear();
+    lowestCenter_ = Vector3{kInfinity};
+    highestCenter_ = Vector3{-kInfinity};
+}
+
+void BroadPhase::Add(Vector3 center, float radius, bool hasBody) {
+    spheres_.push_back({center, radius, hasBody});
+    lowestCenter_ = glm::min(lowestCenter_, center);
+    highestCenter_ = glm::max(highestCenter_, center);
+}
+
 const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs() {
     SortIntervals();
     pairs_.clear();
@@ -39,13 +51,7 @@ const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs() {
 }
 
 int BroadPhase::WidestAxis() const {
-    Vector3 lo{kInfinity};
-    Vector3 hi{-kInfinity};
-    for (const Sphere& s : spheres_) {
-        lo = glm::min(lo, s.center);
-        hi = glm::max(hi, s.center);
-    }
-    const Vector3 spread = hi - lo;
+    const Vector3 spread = highestCenter_ - lowestCenter_;
     int widest = 0;
     for (int axis = 1; axis < 3; ++axis)
         if (spread[axis] > spread[widest]) widest = axis;

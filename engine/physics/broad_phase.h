@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,9 @@ public:
     // what is needed, so that room asked for one sphere at a time stays cheap.
     void Reserve(std::size_t spheres);
     // Starts a step's set of spheres; they are numbered in the order they are added.
-    void Clear() { spheres_.clear(); }
+    void Clear();
     // A pair of two spheres without a body is left out: such a pair never touches.
-    void Add(Vector3 center, float radius, bool hasBody) { spheres_.push_back({center, radius, hasBody}); }
+    void Add(Vector3 center, float radius, bool hasBody);
     // The pairs of this step's spheres that may touch, each once, in no particular order.
     [[nodiscard]] const std::vector<Pair>& FindPairs();
 
@@ -51,6 +52,8 @@ private:
     std::vector<Sphere> spheres_;
     std::vector<Interval> intervals_;
     std::vector<Pair> pairs_;
+    Vector3 lowestCenter_{std::numeric_limits<float>::infinity()};  // of the spheres added since Clear
+    Vector3 highestCenter_{-std::numeric_limits<float>::infinity()};
     int axis_ = 0;
 };
 

@@ -55,12 +55,14 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
         if (std::abs(dist) > ra + eb[j]) return false;
     }
     // Axis A_i x B_j.
+    constexpr int kNext[3] = {1, 2, 0};
+    constexpr int kAfterNext[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
+        const int i1 = kNext[i];
+        const int i2 = kAfterNext[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
+            const int j1 = kNext[j];
+            const int j2 = kAfterNext[j];
             const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
             const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
             const float dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
