@@ -11,14 +11,16 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)) {}
+    explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)), object_(target_.lock().get()) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()), object_(other.get()) {}
     // Any live object: the shared_ptr owning it (or an alias into it).
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& target) : target_(target) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& target)
+        : target_(target), object_(target.get()) {}
 
-    [[nodiscard]] T* get() const { return target_.lock().get(); }
+    // No lock taken: objects are freed on the main thread only, never while one is in use.
+    [[nodiscard]] T* get() const { return target_.expired() ? nullptr : object_; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return !target_.expired(); }
@@ -29,6 +31,7 @@ public:
 
 private:
     std::weak_ptr<T> target_;
+    T* object_ = nullptr;  // good while target_ has not expired
 };
 
 // A Ref to an object from a raw pointer to it (it must be owned by a shared_ptr).
