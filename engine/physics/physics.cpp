@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -34,12 +35,13 @@ struct Physics::Move {
     Rigidbody::Pose pose;
 };
 
-Physics::Physics(Engine& /*engine*/) {}
+Physics::Physics(Engine& engine) : engine_(engine) {}
 
 Physics::~Physics() = default;
 
 void Physics::Register(Collider& collider) {
     colliders_.push_back({RefTo(&collider).weak(), &collider, nextColliderId_++});
+    bodiesVersion_ = 0;
     if (!stepping_) MakeRoom();
 }
 
@@ -117,11 +119,16 @@ void Physics::MoveBodies(float dt) {
 
 void Physics::GatherCandidates() {
     std::erase_if(colliders_, [](const ColliderEntry& e) { return e.owner.expired(); });
+    // The bodies change only with the hierarchy: most steps keep them.
+    if (bodiesVersion_ != engine_.hierarchyVersion()) {
+        for (ColliderEntry& entry : colliders_) entry.body = entry.collider->attachedRigidbody();
+        bodiesVersion_ = engine_.hierarchyVersion();
+    }
     live_.clear();
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
-        live_.push_back({collider, collider->attachedRigidbody(), entry.id, collider->worldShape()});
+        live_.push_back({collider, entry.body, entry.id, collider->worldShape()});
     }
 }
 

@@ -46,6 +46,7 @@ private:
         std::weak_ptr<Collider> owner;
         Collider* collider;
         uint64_t id;
+        Rigidbody* body = nullptr;  // its attachedRigidbody as of bodiesVersion_
     };
     struct BodyEntry {
         std::weak_ptr<Rigidbody> owner;
@@ -65,8 +66,10 @@ private:
     // False when a callback took either collider out of play before all were told.
     [[nodiscard]] static bool Deliver(const Candidate& self, const Candidate& other);
 
+    Engine& engine_;
     bool stepping_ = false;
     std::vector<ColliderEntry> colliders_;
+    uint64_t bodiesVersion_ = 0;  // the hierarchy version the entries' bodies were looked up at; none is 0
     std::vector<BodyEntry> bodies_;
     std::vector<PairKey> touching_;  // sorted
     uint64_t nextColliderId_ = 1;
