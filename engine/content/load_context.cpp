@@ -7,6 +7,7 @@ namespace {
 
 // JSON pointer escaping: "~" is "~0" and "/" is "~1".
 std::string EscapeSegment(std::string_view key) {
+    if (key.find_first_of("~/") == std::string_view::npos) return std::string(key);
     std::string escaped;
     for (char c : key) {
         if (c == '~')
