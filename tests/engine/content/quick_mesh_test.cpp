@@ -6,8 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/content/field_codec.h"
@@ -15,19 +13,13 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh.h"
 #include "tests/engine/content/content_probes.h"
+#include "tests/support/file_text.h"
 
 namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Bit for bit: a -0 read as 0 would compare equal.
 template <class V>
@@ -72,7 +64,7 @@ TEST_F(QuickMesh, ReadsEveryShippedMeshAsTheGeneralReaderDoes) {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(GK_SOURCE_DIR) / "content/Meshes")) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().string());
-        ExpectSameAsGeneral(ReadText(entry.path()));
+        ExpectSameAsGeneral(support::ReadFileText(entry.path()));
         ++files;
     }
     EXPECT_GT(files, 0) << "no shipped meshes found";
