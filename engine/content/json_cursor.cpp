@@ -1,8 +1,8 @@
 #include "engine/content/json_cursor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -14,42 +14,8 @@ constexpr int kExactDigits = 15;
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
-
-// Digits times a power of ten, when both are exact doubles: then one multiplication or division
-// rounds once, to the double nearest to the number, as a full conversion would.
-std::optional<double> ExactlyRounded(std::string_view text) {
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (negative) ++i;
-    uint64_t digits = 0;
-    int significant = 0;
-    int scale = 0;  // the power of ten the digits are to be multiplied by
-    bool fraction = false;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-        if (text[i] == '.') {
-            fraction = true;
-            continue;
-        }
-        if (digits == 0 && text[i] == '0') {
-            if (fraction) --scale;
-            continue;
-        }
-        if (++significant > kExactDigits) return std::nullopt;
-        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-        if (fraction) --scale;
-    }
-    if (i < text.size()) {
-        int exponent = 0;
-        const char* first = text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0);
-        if (std::from_chars(first, text.data() + text.size(), exponent).ec != std::errc{}) return std::nullopt;
-        if (digits == 0) exponent = 0;
-        scale += exponent;
-    }
-    if (scale < -kLargestExactPower || scale > kLargestExactPower) return std::nullopt;
-    double value = static_cast<double>(digits);
-    value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
-    return negative ? -value : value;
-}
+// Beyond any exponent a double can use.
+constexpr int kExponentCap = 100000;
 
 bool IsPlain(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -92,30 +58,59 @@ std::string JsonCursor::String() {
     }
 }
 
-void JsonCursor::Digits() {
+void JsonCursor::Digits(Number& number, bool fraction) {
+    const char* first = at_;
+    uint64_t digits = number.digits;
+    int significant = number.significant;
+    for (; at_ != end_; ++at_) {
+        const unsigned digit = static_cast<unsigned char>(*at_) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        // Past the few digits a double holds the whole number is wrong, but then it is not used.
+        digits = digits * 10 + digit;
+        significant += digits != 0 ? 1 : 0;  // leading zeros are not significant
+    }
+    if (at_ == first) throw NotTaken{};
+    if (fraction) number.scale -= static_cast<int>(at_ - first);
+    number.digits = digits;
+    number.significant = significant;
+    if (significant > kExactDigits) number.fewDigits = false;
+}
+
+void JsonCursor::ExponentDigits(Number& number, bool negative) {
     if (at_ == end_ || !IsDigit(*at_)) throw NotTaken{};
-    while (at_ != end_ && IsDigit(*at_)) ++at_;
+    int exponent = 0;
+    for (; at_ != end_ && IsDigit(*at_); ++at_) exponent = std::min(exponent * 10 + (*at_ - '0'), kExponentCap);
+    if (number.digits != 0) number.scale += negative ? -exponent : exponent;
 }
 
 JsonCursor::Number JsonCursor::ReadNumber() {
     const char* start = at_;
+    Number number;
     Take('-');
-    if (!Take('0')) Digits();
-    bool integer = true;
+    if (!Take('0')) Digits(number, false);
     if (Take('.')) {
-        Digits();
-        integer = false;
+        number.integer = false;
+        Digits(number, true);
     }
     if (Take('e') || Take('E')) {
-        if (!Take('+')) Take('-');
-        Digits();
-        integer = false;
+        number.integer = false;
+        const bool negative = Take('-');
+        if (!negative) Take('+');
+        ExponentDigits(number, negative);
     }
-    return {std::string_view(start, static_cast<std::size_t>(at_ - start)), integer};
+    number.text = std::string_view(start, static_cast<std::size_t>(at_ - start));
+    return number;
 }
 
+// Digits times a power of ten, when both are exact doubles: then one multiplication or division
+// rounds once, to the double nearest to the number, as a full conversion does.
 double JsonCursor::ToDouble(Number number) {
-    if (const std::optional<double> exact = ExactlyRounded(number.text)) return *exact;
+    if (number.fewDigits && number.scale >= -kLargestExactPower && number.scale <= kLargestExactPower) {
+        const double digits = static_cast<double>(number.digits);
+        const double value =
+            number.scale < 0 ? digits / kExactPowersOfTen[-number.scale] : digits * kExactPowersOfTen[number.scale];
+        return number.text.front() == '-' ? -value : value;
+    }
     double value = 0.0;
     if (std::from_chars(number.text.data(), number.text.data() + number.text.size(), value).ec != std::errc{})
         throw NotTaken{};

@@ -3,6 +3,7 @@
 // NotTaken at anything it does not take: bad JSON, but also a \u escape or a byte above 127,
 // which the careful parser is left to read.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,13 @@ public:
 
     struct Number {
         std::string_view text;
-        bool integer;  // no fraction and no exponent
+        bool integer = true;  // no fraction and no exponent
+        // For the short way to a double: the significant digits as a whole number and the power
+        // of ten they are to be scaled by, while there are few enough for a double to hold.
+        uint64_t digits = 0;
+        int significant = 0;
+        int scale = 0;
+        bool fewDigits = true;
     };
     // A number as the JSON grammar has it.
     Number ReadNumber();
@@ -44,7 +51,9 @@ public:
     [[nodiscard]] static double ToDouble(Number number);
 
 private:
-    void Digits();
+    // One or more digits; those of a fraction scale the number down.
+    void Digits(Number& number, bool fraction);
+    void ExponentDigits(Number& number, bool negative);
 
     const char* at_;
     const char* end_;
