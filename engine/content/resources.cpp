@@ -187,7 +187,7 @@ std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, b
     auto prefab = std::make_shared<JsonPrefab>(path, scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template);
     if (!scene) checking_[path] = prefab;
     const std::size_t firstProvisional = provisional_.size();
-    const int errors = prefab->Check(*this, DisplayName(relativeFile), *document);
+    const int errors = prefab->Check(*this, DisplayName(relativeFile), std::move(*document));
     if (!scene) checking_.erase(path);
     if (errors > 0) {
         // Templates that passed while this one was being checked may have named it.
