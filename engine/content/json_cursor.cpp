@@ -1,8 +1,10 @@
 #include "engine/content/json_cursor.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -111,9 +113,11 @@ double JsonCursor::ToDouble(Number number) {
             number.scale < 0 ? digits / kExactPowersOfTen[-number.scale] : digits * kExactPowersOfTen[number.scale];
         return number.text.front() == '-' ? -value : value;
     }
-    double value = 0.0;
-    if (std::from_chars(number.text.data(), number.text.data() + number.text.size(), value).ec != std::errc{})
-        throw NotTaken{};
+    // The long way, as the careful parser goes it; the web build's library has no from_chars for doubles.
+    const std::string text(number.text);
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(value) || value == 0.0)) throw NotTaken{};  // beyond a double's range
     return value;
 }
 

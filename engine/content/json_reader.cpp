@@ -112,9 +112,11 @@ private:
             const Frame& frame = frames_[i];
             const bool innermost = i + 1 == frames_.size();
             if (frame.value->is_array()) {
-                pointer += "/" + std::to_string(innermost ? frame.count : frame.count - 1);
+                pointer += '/';
+                pointer += std::to_string(innermost ? frame.count : frame.count - 1);
             } else if (!innermost || frame.keyPending) {
-                pointer += "/" + EscapeSegment(frame.key);
+                pointer += '/';
+                pointer += EscapeSegment(frame.key);
             }
         }
         return pointer;
