@@ -5,9 +5,13 @@
 # piece's own folder and nothing else; linking another piece brings that one's folder into view.
 # So `#include "game/..."` from the engine does not compile, and tools/check_layers says why.
 
-# Warnings as errors for our own code only.
+# Warnings as errors for our own code only. GCC 12 at -O3 takes "text" + std::to_string(...) for
+# an overlapping copy (its bug 105329), so that one stays a warning.
 function(gk_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # Puts `folder` (relative to the repository) on the include path of `target` as the only folder

@@ -1,8 +1,10 @@
 #include "engine/content/bounded_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -29,21 +31,28 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBy
             result.problem = ErrnoText("cannot open");
         return result;
     }
-    char buffer[16384];
+    // Read in place, at the size the file says it has; a file that grows meanwhile is read on.
+    struct stat info {};
+    const std::size_t expected =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::size_t size = 0;
+    result.text.resize(std::min(expected, maxBytes) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == result.text.size()) result.text.resize(std::min(2 * size, maxBytes + 1));
+        const ssize_t n = ::read(fd, result.text.data() + size, result.text.size() - size);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             result.problem = ErrnoText("cannot read");
             break;
         }
-        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes) {
+        size += static_cast<std::size_t>(n);
+        if (size > maxBytes) {
             result.problem = "larger than " + SizeText(maxBytes);
             break;
         }
-        result.text.append(buffer, static_cast<std::size_t>(n));
     }
+    result.text.resize(size);
     ::close(fd);
     if (result.problem) result.text.clear();
     return result;

@@ -76,7 +76,7 @@ void ReadOptional(const json& object, std::string_view key, V& out, LoadContext&
     ReadField(*it, out, ctx);
 }
 
-std::optional<ComponentPlan> ParseComponent(const json& j, std::size_t index,
+std::optional<ComponentPlan> ParseComponent(json& j, std::size_t index,
                                             std::vector<std::shared_ptr<Component>>& scratch, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.Fail("expected a component {\"type\": ...}");
@@ -108,7 +108,7 @@ std::optional<ComponentPlan> ParseComponent(const json& j, std::size_t index,
         if (key == typeKeyName) continue;
         auto step = ctx.Enter(key);
         if (const FieldInfo* field = plan.type->FindField(key)) {
-            plan.fields.emplace_back(field, value);
+            plan.fields.emplace_back(field, std::move(value));  // the document is done with once parsed
         } else if (key == "enabled") {
             bool enabled = true;
             if (ReadField(value, enabled, ctx)) plan.enabled = enabled;
@@ -122,7 +122,7 @@ std::optional<ComponentPlan> ParseComponent(const json& j, std::size_t index,
 
 // Checks one object's own keys and components, makes scratch instances of the components for the
 // field pass, and goes on with the children. The object's node is added before its children's.
-void ParseObject(const json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan, LoadContext& ctx) {
+void ParseObject(json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan, LoadContext& ctx) {
     for (const auto& [key, value] : j.items())
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
             auto step = ctx.Enter(key);
@@ -161,7 +161,7 @@ void ParseObject(const json& j, const std::string& parentPath, bool templateRoot
         if (!children->is_array()) ctx.Fail("expected an array");
         for (std::size_t i = 0; children->is_array() && i < children->size(); ++i) {
             auto at = ctx.Enter(i);
-            const json& child = (*children)[i];
+            json& child = (*children)[i];
             if (!child.is_object()) {
                 ctx.Fail("expected an object");
                 continue;
@@ -232,7 +232,7 @@ private:
 
 JsonPrefab::JsonPrefab(std::string path, Kind kind) : Prefab(std::move(path)), kind_(kind) {}
 
-int JsonPrefab::Check(Resources& resources, std::string file, const json& document) {
+int JsonPrefab::Check(Resources& resources, std::string file, json document) {
     file_ = std::move(file);
     roots_.clear();
     LoadContext ctx(resources, file_);
@@ -252,7 +252,7 @@ int JsonPrefab::Check(Resources& resources, std::string file, const json& docume
                 ctx.Fail("unknown key");
             }
         auto inObjects = ctx.Enter("objects");
-        const json& objects = document["objects"];
+        json& objects = document["objects"];
         for (std::size_t i = 0; i < objects.size(); ++i) {
             auto at = ctx.Enter(i);
             if (!objects[i].is_object()) {

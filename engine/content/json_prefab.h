@@ -68,7 +68,7 @@ public:
 
     // Checks the file's document (`file` as error lines name it) and returns the number of
     // problems it reported. Only a document with none builds.
-    [[nodiscard]] int Check(Resources& resources, std::string file, const nlohmann::json& document);
+    [[nodiscard]] int Check(Resources& resources, std::string file, nlohmann::json document);
 
     Ref<GameObject> Instantiate(Engine& engine, Vector3 position, Quaternion rotation,
                                 Transform* parent) const override;

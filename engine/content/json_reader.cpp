@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/content/quick_json.h"
+
 namespace engine {
 namespace {
 
@@ -110,9 +112,11 @@ private:
             const Frame& frame = frames_[i];
             const bool innermost = i + 1 == frames_.size();
             if (frame.value->is_array()) {
-                pointer += "/" + std::to_string(innermost ? frame.count : frame.count - 1);
+                pointer += '/';
+                pointer += std::to_string(innermost ? frame.count : frame.count - 1);
             } else if (!innermost || frame.keyPending) {
-                pointer += "/" + EscapeSegment(frame.key);
+                pointer += '/';
+                pointer += EscapeSegment(frame.key);
             }
         }
         return pointer;
@@ -135,6 +139,8 @@ std::optional<json> ParseJson(std::string_view text, JsonProblem& problem) {
         problem = {"", "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB"};
         return std::nullopt;
     }
+    // Well-formed content takes the quick way; the careful parser reads the rest and names the fault.
+    if (std::optional<json> quick = QuickParseJson(text, kMaxJsonDepth)) return quick;
     DocumentBuilder builder(problem);
     if (!json::sax_parse(text, &builder)) return std::nullopt;
     return std::move(builder.document());

@@ -1,5 +1,7 @@
 #include "engine/content/load_context.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -7,6 +9,7 @@ namespace {
 
 // JSON pointer escaping: "~" is "~0" and "/" is "~1".
 std::string EscapeSegment(std::string_view key) {
+    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) return std::string(key);
     std::string escaped;
     for (char c : key) {
         if (c == '~')

@@ -10,6 +10,7 @@
 #include "engine/content/json_prefab.h"
 #include "engine/content/json_reader.h"
 #include "engine/content/load_context.h"
+#include "engine/content/quick_mesh.h"
 #include "engine/core/log.h"
 #include "engine/render/builtin_meshes.h"
 #include "engine/render/material.h"
@@ -65,6 +66,29 @@ void ReadObjectKeys(const json& document, std::string_view expected, LoadContext
     }
 }
 
+void ReadMeshDocument(const json& document, Mesh& mesh, LoadContext& ctx) {
+    ReadObjectKeys(document, "an object {\"vertices\": ..., \"triangles\": ...}", ctx,
+                   [&](const std::string& name, const json& value) {
+                       if (name == "vertices") {
+                           ReadField(value, mesh.vertices, ctx);
+                           return true;
+                       }
+                       if (name == "triangles") {
+                           ReadField(value, mesh.triangles, ctx);
+                           return true;
+                       }
+                       if (name == "uv") {
+                           ReadField(value, mesh.uv, ctx);
+                           return true;
+                       }
+                       if (name == "normals") {
+                           ReadField(value, mesh.normals, ctx);
+                           return true;
+                       }
+                       return false;
+                   });
+}
+
 }  // namespace
 
 Resources::Resources(Engine& engine, std::filesystem::path contentDir)
@@ -80,11 +104,26 @@ Resources::~Resources() = default;
 std::string Resources::DisplayName(const std::string& relativeFile) const { return contentName_ + "/" + relativeFile; }
 
 bool Resources::LeavesContentFolder(const std::string& relativeFile) const {
+    // Only a link on the way can lead out, and most files have none: those need no resolving.
+    if (!LinkOnTheWay(relativeFile)) return false;
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(contentDir_ / relativeFile, error);
     if (error) return false;
     const std::filesystem::path root = std::filesystem::canonical(contentDir_, error);
     return error || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end();
+}
+
+// True also when the way cannot be walked plainly: the full check then decides.
+bool Resources::LinkOnTheWay(const std::string& relativeFile) const {
+    std::filesystem::path at = contentDir_;
+    for (const std::filesystem::path& step : std::filesystem::path(relativeFile)) {
+        if (step == ".." || step == "." || step.has_root_path()) return true;
+        at /= step;
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
+        if (error || !std::filesystem::exists(status) || std::filesystem::is_symlink(status)) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> Resources::FileProblem(const std::string& relativeFile) const {
@@ -99,27 +138,41 @@ bool Resources::HasFile(const std::string& relativeFile) const {
     return !contentDir_.empty() && std::filesystem::is_regular_file(contentDir_ / relativeFile, error);
 }
 
-// The parsed file, or nothing after an error line.
-std::optional<json> Resources::ReadJsonFile(std::string_view kind, std::string_view path,
-                                            const std::string& relativeFile) const {
-    const std::string display = DisplayName(relativeFile);
+// The file's text, or nothing after an error line.
+std::optional<std::string> Resources::ReadTextFile(std::string_view kind, std::string_view path,
+                                                   const std::string& relativeFile) const {
     if (std::optional<std::string> problem = FileProblem(relativeFile)) {
         FailLoad(kind, path, *problem);
         return std::nullopt;
     }
     BoundedRead read = ReadBoundedFile(contentDir_ / relativeFile, kMaxJsonBytes);
     if (read.missing || read.problem) {
-        FailLoad(kind, path, display + " cannot be read" + (read.problem ? " (" + *read.problem + ")" : ""));
+        FailLoad(kind, path,
+                 DisplayName(relativeFile) + " cannot be read" + (read.problem ? " (" + *read.problem + ")" : ""));
         return std::nullopt;
     }
+    return std::move(read.text);
+}
+
+// The parsed text of the file, or nothing after an error line.
+std::optional<json> Resources::ParseJsonFile(std::string_view kind, std::string_view path,
+                                             const std::string& relativeFile, std::string_view text) const {
     JsonProblem problem;
-    std::optional<json> document = ParseJson(read.text, problem);
+    std::optional<json> document = ParseJson(text, problem);
     if (!document) {
+        const std::string display = DisplayName(relativeFile);
         Log::Error(display + ": " + (problem.pointer.empty() ? "" : problem.pointer + ": ") +
                    "invalid JSON: " + problem.message);
         FailLoad(kind, path, ErrorsIn(1, display));
     }
     return document;
+}
+
+std::optional<json> Resources::ReadJsonFile(std::string_view kind, std::string_view path,
+                                            const std::string& relativeFile) const {
+    const std::optional<std::string> text = ReadTextFile(kind, path, relativeFile);
+    if (!text) return std::nullopt;
+    return ParseJsonFile(kind, path, relativeFile, *text);
 }
 
 std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, bool scene) {
@@ -134,7 +187,7 @@ std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, b
     auto prefab = std::make_shared<JsonPrefab>(path, scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template);
     if (!scene) checking_[path] = prefab;
     const std::size_t firstProvisional = provisional_.size();
-    const int errors = prefab->Check(*this, DisplayName(relativeFile), *document);
+    const int errors = prefab->Check(*this, DisplayName(relativeFile), std::move(*document));
     if (!scene) checking_.erase(path);
     if (errors > 0) {
         // Templates that passed while this one was being checked may have named it.
@@ -281,35 +334,22 @@ std::shared_ptr<Mesh> Resources::LoadMesh(std::string_view path) {
         return nullptr;
     }
     const std::string relativeFile = key + ".json";
-    std::optional<json> document = ReadJsonFile("mesh", key, relativeFile);
-    if (!document) return nullptr;
+    const std::optional<std::string> text = ReadTextFile("mesh", key, relativeFile);
+    if (!text) return nullptr;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = BaseName(key);
     LoadContext ctx(*this, DisplayName(relativeFile));
-    ReadObjectKeys(*document, "an object {\"vertices\": ..., \"triangles\": ...}", ctx,
-                   [&](const std::string& name, const json& value) {
-                       if (name == "vertices") {
-                           ReadField(value, mesh->vertices, ctx);
-                           return true;
-                       }
-                       if (name == "triangles") {
-                           ReadField(value, mesh->triangles, ctx);
-                           return true;
-                       }
-                       if (name == "uv") {
-                           ReadField(value, mesh->uv, ctx);
-                           return true;
-                       }
-                       if (name == "normals") {
-                           ReadField(value, mesh->normals, ctx);
-                           return true;
-                       }
-                       return false;
-                   });
+    // Meshes are most of the content's bytes: those in the plain form skip the document.
+    std::optional<json> document;
+    if (!QuickReadMesh(*text, *mesh)) {
+        document = ParseJsonFile("mesh", key, relativeFile, *text);
+        if (!document) return nullptr;
+        ReadMeshDocument(*document, *mesh, ctx);
+    }
     if (ctx.errorCount() == 0) {
         const std::size_t count = mesh->vertices.size();
-        if (document->is_object() && !document->contains("vertices")) ctx.Fail("missing \"vertices\"");
-        if (document->is_object() && !document->contains("triangles")) ctx.Fail("missing \"triangles\"");
+        if (document && document->is_object() && !document->contains("vertices")) ctx.Fail("missing \"vertices\"");
+        if (document && document->is_object() && !document->contains("triangles")) ctx.Fail("missing \"triangles\"");
         {
             auto step = ctx.Enter("triangles");
             if (mesh->triangles.size() % 3 != 0) ctx.Fail("expected three vertex indices per triangle");

@@ -88,9 +88,16 @@ public:
 private:
     // Nothing when the file is there to be read, else why not: there is none, or a symbolic link
     // takes it out of the content folder (where a resource path itself cannot go).
+    // Whether a symbolic link (or anything but a plain folder or file) is on the way to the file.
+    [[nodiscard]] bool LinkOnTheWay(const std::string& relativeFile) const;
     [[nodiscard]] std::optional<std::string> FileProblem(const std::string& relativeFile) const;
     // A file there, wherever it leads.
     [[nodiscard]] bool HasFile(const std::string& relativeFile) const;
+    [[nodiscard]] std::optional<std::string> ReadTextFile(std::string_view kind, std::string_view path,
+                                                          const std::string& relativeFile) const;
+    [[nodiscard]] std::optional<nlohmann::json> ParseJsonFile(std::string_view kind, std::string_view path,
+                                                              const std::string& relativeFile,
+                                                              std::string_view text) const;
     [[nodiscard]] std::optional<nlohmann::json> ReadJsonFile(std::string_view kind, std::string_view path,
                                                              const std::string& relativeFile) const;
     std::shared_ptr<JsonPrefab> LoadJsonPrefab(const std::string& path, bool scene);

@@ -1,0 +1,116 @@
+#include "engine/content/quick_json.h"
+
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/content/json_cursor.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// The library's types: an integer that fits 64 bits is an unsigned or a signed one, anything
+// else a double.
+json NumberValue(JsonCursor::Number number) {
+    const char* first = number.text.data();
+    const char* last = first + number.text.size();
+    if (number.integer) {
+        if (number.text.front() == '-') {
+            json::number_integer_t value = 0;
+            if (std::from_chars(first, last, value).ec == std::errc{}) return value;
+        } else {
+            json::number_unsigned_t value = 0;
+            if (std::from_chars(first, last, value).ec == std::errc{}) return value;
+        }
+    }
+    return JsonCursor::ToDouble(number);
+}
+
+class QuickReader {
+public:
+    QuickReader(std::string_view text, std::size_t maxDepth)
+        : cursor_(text), maxDepth_(maxDepth), elements_(maxDepth) {}
+
+    json Document() {
+        cursor_.SkipSpace();
+        json document = Value(0);
+        cursor_.SkipSpace();
+        if (!cursor_.AtEnd()) throw NotTaken{};
+        return document;
+    }
+
+private:
+    // `depth` counts the containers around the value.
+    json Value(std::size_t depth) {
+        switch (cursor_.Peek()) {
+            case '{': return Object(depth);
+            case '[': return Array(depth);
+            case '"': return cursor_.String();
+            case 't': cursor_.ExpectWord("true"); return true;
+            case 'f': cursor_.ExpectWord("false"); return false;
+            case 'n': cursor_.ExpectWord("null"); return nullptr;
+            default: return NumberValue(cursor_.ReadNumber());
+        }
+    }
+
+    json Object(std::size_t depth) {
+        if (depth >= maxDepth_) throw NotTaken{};
+        cursor_.Expect('{');
+        json object = json::object();
+        auto& members = object.get_ref<json::object_t&>();
+        cursor_.SkipSpace();
+        if (cursor_.Take('}')) return object;
+        do {
+            cursor_.SkipSpace();
+            std::string key = cursor_.String();
+            cursor_.SkipSpace();
+            cursor_.Expect(':');
+            cursor_.SkipSpace();
+            members.insert_or_assign(std::move(key), Value(depth + 1));  // the last of a repeated key counts
+            cursor_.SkipSpace();
+        } while (cursor_.Take(','));
+        cursor_.Expect('}');
+        return object;
+    }
+
+    // Elements gather in a list kept for the depth, so that each array is allocated once, at its size.
+    json Array(std::size_t depth) {
+        if (depth >= maxDepth_) throw NotTaken{};
+        cursor_.Expect('[');
+        std::vector<json>& gathered = elements_[depth];
+        gathered.clear();
+        cursor_.SkipSpace();
+        if (!cursor_.Take(']')) {
+            do {
+                cursor_.SkipSpace();
+                gathered.push_back(Value(depth + 1));
+                cursor_.SkipSpace();
+            } while (cursor_.Take(','));
+            cursor_.Expect(']');
+        }
+        json array = json::array();
+        array.get_ref<json::array_t&>().assign(std::make_move_iterator(gathered.begin()),
+                                               std::make_move_iterator(gathered.end()));
+        gathered.clear();
+        return array;
+    }
+
+    JsonCursor cursor_;
+    std::size_t maxDepth_;
+    std::vector<std::vector<json>> elements_;
+};
+
+}  // namespace
+
+std::optional<json> QuickParseJson(std::string_view text, std::size_t maxDepth) {
+    try {
+        return QuickReader(text, maxDepth).Document();
+    } catch (const NotTaken&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace engine

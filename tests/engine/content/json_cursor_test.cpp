@@ -1,0 +1,81 @@
+// Numbers as the quick readers convert them: the double the C library gives, bit for bit, by the
+// short way for plain decimals and the long way for the rest.
+#include "engine/content/json_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/random.h"
+
+namespace engine {
+namespace {
+
+double Converted(const std::string& text) {
+    JsonCursor cursor(text);
+    const JsonCursor::Number number = cursor.ReadNumber();
+    EXPECT_TRUE(cursor.AtEnd()) << text;
+    return JsonCursor::ToDouble(number);
+}
+
+void ExpectAsTheCLibrary(const std::string& text) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(Converted(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
+        << text;
+}
+
+TEST(JsonCursorNumbers, ConvertAsTheCLibraryDoes) {
+    for (const char* text : {"0",
+                             "-0",
+                             "0.0",
+                             "-0.0",
+                             "0e5",
+                             "-0.000e-400",
+                             "2.4972",
+                             "-9.8105",
+                             "0.1",
+                             "0.3",
+                             "123456789012345",
+                             "1234567890123456",
+                             "0.000000000000000000001",
+                             "1e22",
+                             "1e23",
+                             "9007199254740993",
+                             "4.35",
+                             "1.7976931348623157e308",
+                             "2.2250738585072014e-308",
+                             "5e-324",
+                             "1E+2",
+                             "1e-2",
+                             "123.456e-7",
+                             "3.14159265358979",
+                             "89255.0e-22"})
+        ExpectAsTheCLibrary(text);
+}
+
+TEST(JsonCursorNumbers, ConvertManyDecimalsAsTheCLibraryDoes) {
+    Random random(20261225);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random.Range(0, 2) == 0 ? "-" : "";
+        text += std::to_string(random.Range(0, 100000));
+        if (random.Range(0, 4) > 0) {
+            text += ".";
+            for (int digits = random.Range(1, 12); digits > 0; --digits)
+                text += static_cast<char>('0' + random.Range(0, 10));
+        }
+        if (random.Range(0, 4) == 0) text += "e" + std::to_string(random.Range(-30, 31));
+        ExpectAsTheCLibrary(text);
+    }
+}
+
+TEST(JsonCursorNumbers, ANumberBeyondADoubleIsNotTaken) {
+    for (const char* text : {"1e400", "-1e400", "1e-400", "1e99999999999"}) {
+        JsonCursor cursor(text);
+        const JsonCursor::Number number = cursor.ReadNumber();
+        EXPECT_THROW((void)JsonCursor::ToDouble(number), NotTaken) << text;
+    }
+}
+
+}  // namespace
+}  // namespace engine
