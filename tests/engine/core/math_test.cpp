@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -298,6 +300,31 @@ TEST(MathTransform, AppliesScaleThenRotationThenTranslation) {
         EXPECT_TRUE(Near(TransformPoint(m, c.point), c.expectedPoint)) << ToText(c.point);
         EXPECT_TRUE(Near(TransformDirection(m, c.point), c.expectedDirection)) << ToText(c.point);
     }
+}
+
+// The shortcuts must give the very figures of the full products they stand for: world poses,
+// and so every ride, depend on them to the last bit.
+TEST(MathTransform, TRSAndComposeTRSMatchTheFullProductsExactly) {
+    const struct {
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+    } poses[] = {
+        {{1.5f, -2.25f, 3.1f}, {10.0f, 33.3f, -71.0f}, {1.0f, 1.0f, 1.0f}},
+        {{-154.353f, 0.479f, -183.065f}, {0.0f, 176.06f, 0.0f}, {1.8f, 0.04f, 1.8f}},
+        {{0.3f, 0.7f, -0.1f}, {-45.0f, 200.0f, 12.5f}, {-2.0f, 0.5f, 3.0f}},
+        {Vector3{0.0f}, Vector3{0.0f}, Vector3{0.0f}},
+    };
+    for (const auto& parentPose : poses)
+        for (const auto& local : poses) {
+            const Matrix4 parent = TRS(parentPose.position, Euler(parentPose.euler), parentPose.scale);
+            const Quaternion rotation = Euler(local.euler);
+            const Matrix4 full =
+                glm::scale(glm::translate(Matrix4(1.0f), local.position) * glm::mat4_cast(rotation), local.scale);
+            EXPECT_EQ(TRS(local.position, rotation, local.scale), full) << ToText(local.position);
+            EXPECT_EQ(ComposeTRS(parent, local.position, rotation, local.scale), parent * full)
+                << ToText(parentPose.position) << " " << ToText(local.position);
+        }
 }
 
 }  // namespace
