@@ -1,5 +1,7 @@
 #include "engine/content/resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -105,7 +107,7 @@ std::string Resources::DisplayName(const std::string& relativeFile) const { retu
 
 bool Resources::LeavesContentFolder(const std::string& relativeFile) const {
     // Only a link on the way can lead out, and most files have none: those need no resolving.
-    if (!LinkOnTheWay(relativeFile)) return false;
+    if (PlainFileOnPlainWay(relativeFile)) return false;
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(contentDir_ / relativeFile, error);
     if (error) return false;
@@ -113,20 +115,24 @@ bool Resources::LeavesContentFolder(const std::string& relativeFile) const {
     return error || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end();
 }
 
-// True also when the way cannot be walked plainly: the full check then decides.
-bool Resources::LinkOnTheWay(const std::string& relativeFile) const {
-    std::filesystem::path at = contentDir_;
-    for (const std::filesystem::path& step : std::filesystem::path(relativeFile)) {
-        if (step == ".." || step == "." || step.has_root_path()) return true;
-        at /= step;
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
-        if (error || !std::filesystem::exists(status) || std::filesystem::is_symlink(status)) return true;
+bool Resources::PlainFileOnPlainWay(const std::string& relativeFile) const {
+    if (contentDir_.empty()) return false;
+    std::string at = contentDir_.string();
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = relativeFile.find('/', start);
+        const std::string_view step = std::string_view(relativeFile).substr(start, slash - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        at.append("/").append(step);
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) return false;
+        if (slash == std::string::npos) return S_ISREG(info.st_mode);
+        if (!S_ISDIR(info.st_mode)) return false;
+        start = slash + 1;
     }
-    return false;
 }
 
 std::optional<std::string> Resources::FileProblem(const std::string& relativeFile) const {
+    if (PlainFileOnPlainWay(relativeFile)) return std::nullopt;
     const std::string display = DisplayName(relativeFile);
     if (!HasFile(relativeFile)) return "no file " + display;
     if (LeavesContentFolder(relativeFile)) return display + " is a symbolic link that leads out of the content folder";

@@ -88,8 +88,9 @@ public:
 private:
     // Nothing when the file is there to be read, else why not: there is none, or a symbolic link
     // takes it out of the content folder (where a resource path itself cannot go).
-    // Whether a symbolic link (or anything but a plain folder or file) is on the way to the file.
-    [[nodiscard]] bool LinkOnTheWay(const std::string& relativeFile) const;
+    // Whether each step to the file is a plain folder and the file a plain file, no link on the
+    // way: then it is there and inside the content folder, with nothing to resolve.
+    [[nodiscard]] bool PlainFileOnPlainWay(const std::string& relativeFile) const;
     [[nodiscard]] std::optional<std::string> FileProblem(const std::string& relativeFile) const;
     // A file there, wherever it leads.
     [[nodiscard]] bool HasFile(const std::string& relativeFile) const;
