@@ -78,13 +78,25 @@ bool EventSystem::IsHeldOn(const GameObject& object) const {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = RefTo(object); }
 
+const std::vector<Ref<Canvas>>& EventSystem::Canvases() const {
+    if (canvasesVersion_ != engine_.hierarchyVersion()) {
+        canvases_.clear();
+        for (Canvas* canvas : engine_.FindObjectsOfType<Canvas>(true)) canvases_.push_back(RefTo(canvas));
+        canvasesVersion_ = engine_.hierarchyVersion();
+    }
+    return canvases_;
+}
+
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
-    std::vector<Canvas*> canvases = engine_.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
+    layers_.clear();
+    for (const Ref<Canvas>& canvas : Canvases())
+        if (Canvas* live = canvas.get(); live && live->enabled)  // an inactive one collects no targets
+            layers_.push_back(live);
+    std::stable_sort(layers_.begin(), layers_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Graphic*> drawn;
-    for (const Canvas* canvas : canvases) CollectTargets(canvas->gameObject(), true, drawn);
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    drawn_.clear();
+    for (const Canvas* canvas : layers_) CollectTargets(canvas->gameObject(), true, drawn_);
+    for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
         const auto* rect = (*it)->GetComponent<RectTransform>();
         if (rect && rect->ScreenRect(screenSize_).Contains(screenPoint)) return *it;
     }

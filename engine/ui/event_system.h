@@ -17,6 +17,7 @@
 //
 // Positions are screen pixels from the bottom-left corner, y up.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Canvas;
 class Graphic;
 
 class EventSystem {
@@ -70,12 +72,19 @@ private:
     void Press(int pointerId, Vector2 position);
     void Move(int pointerId, Vector2 position);
     void Lift(int pointerId, Vector2 position);
+    // The canvases of the scene, active or not, found again only when the hierarchy changes.
+    const std::vector<Ref<Canvas>>& Canvases() const;
 
     Engine& engine_;
     Vector2 screenSize_ = kDefaultScreenSize;
     std::vector<Queued> queue_;
     std::map<int, std::shared_ptr<PointerEventData>> pressed_;
     Ref<GameObject> selected_;
+    mutable std::vector<Ref<Canvas>> canvases_;
+    mutable uint64_t canvasesVersion_ = 0;  // the hierarchy version they were found at; none is 0
+    // A raycast's working lists, kept so that a press allocates nothing.
+    mutable std::vector<Canvas*> layers_;
+    mutable std::vector<Graphic*> drawn_;
 };
 
 }  // namespace engine

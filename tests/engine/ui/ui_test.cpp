@@ -544,6 +544,36 @@ TEST_F(UiTest, LaterCanvasOrHigherSortingOrderIsOnTop) {
     }
 }
 
+// The canvases are looked up again only when the hierarchy changes: one that comes, wakes, is
+// switched on or goes between two presses is still seen as it is.
+TEST_F(TouchSceneTest, ACanvasThatComesOrGoesBetweenPressesIsSeenAsItIs) {
+    auto targetName = [&] {
+        GameObject* target = engine.eventSystem().PressTargetAt(kOnButton);
+        return target ? target->name() : std::string("nothing");
+    };
+    EXPECT_EQ(targetName(), "PlayButton");
+
+    GameObject& overlay = AddCanvas("Overlay", 1);
+    AddImage("Cover", overlay, kFullScreen).AddComponent<UiProbe>();
+    EXPECT_EQ(targetName(), "Cover") << "made after the last press";
+
+    overlay.SetActive(false);
+    EXPECT_EQ(targetName(), "PlayButton") << "put to sleep";
+    engine.CreateGameObject("Elsewhere").AddComponent<RectTransform>();  // a change while the overlay sleeps
+    EXPECT_EQ(targetName(), "PlayButton") << "asleep";
+    overlay.SetActive(true);
+    EXPECT_EQ(targetName(), "Cover") << "woken";
+
+    overlay.GetComponent<Canvas>()->enabled = false;
+    EXPECT_EQ(targetName(), "PlayButton") << "switched off";
+    overlay.GetComponent<Canvas>()->enabled = true;
+    EXPECT_EQ(targetName(), "Cover") << "switched on";
+
+    engine.Destroy(overlay);
+    engine.Tick(kFrame);
+    EXPECT_EQ(targetName(), "PlayButton") << "destroyed and freed";
+}
+
 // --- screen to rectangle ---
 
 struct LocalPointCase {
