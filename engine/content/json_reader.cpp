@@ -1,5 +1,6 @@
 #include "engine/content/json_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/content/quick_json.h"
@@ -8,20 +9,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-// JSON pointer escaping: "~" is "~0" and "/" is "~1".
-std::string EscapeSegment(std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] ", which says nothing to a reader.
 std::string WithoutExceptionId(std::string_view message) {
@@ -116,7 +103,7 @@ private:
                 pointer += std::to_string(innermost ? frame.count : frame.count - 1);
             } else if (!innermost || frame.keyPending) {
                 pointer += '/';
-                pointer += EscapeSegment(frame.key);
+                pointer += EscapePointerSegment(frame.key);
             }
         }
         return pointer;
@@ -144,6 +131,20 @@ std::optional<json> ParseJson(std::string_view text, JsonProblem& problem) {
     DocumentBuilder builder(problem);
     if (!json::sax_parse(text, &builder)) return std::nullopt;
     return std::move(builder.document());
+}
+
+std::string EscapePointerSegment(std::string_view key) {
+    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) return std::string(key);
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 std::string Describe(const JsonProblem& problem) {

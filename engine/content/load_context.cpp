@@ -1,28 +1,9 @@
 #include "engine/content/load_context.h"
 
-#include <algorithm>
-
+#include "engine/content/json_reader.h"
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
-
-// JSON pointer escaping: "~" is "~0" and "/" is "~1".
-std::string EscapeSegment(std::string_view key) {
-    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) return std::string(key);
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-}  // namespace
 
 LoadContext::LoadContext(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
 
@@ -43,7 +24,7 @@ LoadContext::Step::Step(LoadContext& context, std::string segment) : context_(co
     context_.segments_.push_back(std::move(segment));
 }
 
-LoadContext::Step LoadContext::Enter(std::string_view key) { return Step(*this, EscapeSegment(key)); }
+LoadContext::Step LoadContext::Enter(std::string_view key) { return Step(*this, EscapePointerSegment(key)); }
 
 LoadContext::Step LoadContext::Enter(std::size_t index) { return Step(*this, std::to_string(index)); }
 
