@@ -37,15 +37,21 @@ void BroadPhase::Add(Vector3 center, float radius, bool hasBody) {
     highestCenter_ = glm::max(highestCenter_, center);
 }
 
+// Bodies are few and the rest many, so the sweep starts only from the bodies: looking ahead it
+// meets every interval that begins within the body's, looking back every one without a body that
+// reaches into it (a pair of two bodies is found from the earlier one).
 const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs() {
     SortIntervals();
     pairs_.clear();
-    for (std::size_t i = 0; i < intervals_.size(); ++i) {
-        const Interval& a = intervals_[i];
-        for (std::size_t k = i + 1; k < intervals_.size() && intervals_[k].lo <= a.hi; ++k) {
-            const Interval& b = intervals_[k];
-            if (a.hasBody || b.hasBody) pairs_.emplace_back(std::min(a.sphere, b.sphere), std::max(a.sphere, b.sphere));
-        }
+    auto emit = [this](const Interval& a, const Interval& b) {
+        pairs_.emplace_back(std::min(a.sphere, b.sphere), std::max(a.sphere, b.sphere));
+    };
+    for (std::size_t p = 0; p < intervals_.size(); ++p) {
+        const Interval& body = intervals_[p];
+        if (!body.hasBody) continue;
+        for (std::size_t i = 0; i < p; ++i)
+            if (!intervals_[i].hasBody && body.lo <= intervals_[i].hi) emit(intervals_[i], body);
+        for (std::size_t k = p + 1; k < intervals_.size() && intervals_[k].lo <= body.hi; ++k) emit(body, intervals_[k]);
     }
     return pairs_;
 }

@@ -109,7 +109,7 @@ WorldShape BoxCollider::worldShape() const {
     shape.rotation = t.rotation();
     shape.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
     shape.boundingRadius = glm::length(shape.halfExtents);
-    shapeCache_ = {version, center, size, shape};
+    shapeCache_.Keep(version, center, size, shape);
     return shape;
 }
 
@@ -127,7 +127,7 @@ WorldShape SphereCollider::worldShape() const {
     shape.kind = WorldShape::Kind::Sphere;
     shape.center = t.TransformPoint(center);
     shape.boundingRadius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
-    shapeCache_ = {version, center, size, shape};
+    shapeCache_.Keep(version, center, size, shape);
     return shape;
 }
 

@@ -38,6 +38,9 @@ public:
     // The body on this object or its nearest ancestor that has one.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
     [[nodiscard]] virtual WorldShape worldShape() const = 0;
+    // Changes whenever worldShape gives another shape than the last time (it counts the shapes
+    // made), so that what is worked out from the shape can be kept until then.
+    [[nodiscard]] uint64_t worldShapeVersion() const { return shapeCache_.made; }
 
 protected:
     // Only its kinds are components of their own.
@@ -49,9 +52,17 @@ protected:
         Vector3 center{0.0f};
         Vector3 size{0.0f};
         WorldShape shape;
+        uint64_t made = 0;
 
         [[nodiscard]] bool Holds(uint64_t version, Vector3 c, Vector3 s) const {
             return worldVersion == version && center == c && size == s;
+        }
+        void Keep(uint64_t version, Vector3 c, Vector3 s, const WorldShape& fresh) {
+            worldVersion = version;
+            center = c;
+            size = s;
+            shape = fresh;
+            ++made;
         }
     };
     mutable ShapeCache shapeCache_;

@@ -26,6 +26,7 @@ struct Physics::Candidate {
     const Rigidbody* body;
     uint64_t id;
     WorldShape shape;
+    uint64_t shapeVersion;
 };
 
 struct Physics::Move {
@@ -88,6 +89,9 @@ void Physics::MakeRoom() {
     };
     const std::size_t colliders = colliders_.size();
     fit(live_, colliders);
+    fit(testing_, colliders);
+    fit(tests_, colliders);
+    fit(lastTests_, colliders);
     fit(overlapping_, colliders);
     fit(began_, colliders);
     fit(touching_, colliders);
@@ -128,18 +132,33 @@ void Physics::GatherCandidates() {
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
-        live_.push_back({collider, entry.body, entry.id, collider->worldShape()});
+        live_.push_back({collider, entry.body, entry.id, collider->worldShape(), collider->worldShapeVersion()});
     }
 }
 
 void Physics::FindOverlaps() {
     broadPhase_.Clear();
     for (const Candidate& c : live_) broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr);
-    overlapping_.clear();
+    testing_.clear();
     for (const auto& [older, newer] : broadPhase_.FindPairs())
-        if (CanTouch(live_[older], live_[newer]) && Overlaps(live_[older].shape, live_[newer].shape))
-            overlapping_.emplace_back(older, newer);
-    std::sort(overlapping_.begin(), overlapping_.end());
+        if (CanTouch(live_[older], live_[newer])) testing_.emplace_back(older, newer);
+    // live_ is in registration order, as the ids are: the pairs come out sorted by key too.
+    std::sort(testing_.begin(), testing_.end());
+    overlapping_.clear();
+    tests_.clear();
+    auto last = lastTests_.cbegin();
+    for (const auto& [older, newer] : testing_) {
+        const Candidate& a = live_[older];
+        const Candidate& b = live_[newer];
+        ExactTest test{{a.id, b.id}, {a.shapeVersion, b.shapeVersion}, false};
+        last = std::lower_bound(last, lastTests_.cend(), test.key,
+                                [](const ExactTest& t, const PairKey& key) { return t.key < key; });
+        const bool kept = last != lastTests_.cend() && last->key == test.key && last->shapeVersions == test.shapeVersions;
+        test.overlapping = kept ? last->overlapping : Overlaps(a.shape, b.shape);
+        tests_.push_back(test);
+        if (test.overlapping) overlapping_.emplace_back(older, newer);
+    }
+    lastTests_.swap(tests_);
 }
 
 bool Physics::CanTouch(const Candidate& a, const Candidate& b) {

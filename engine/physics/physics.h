@@ -56,11 +56,18 @@ private:
     using IndexPair = std::pair<std::size_t, std::size_t>;  // into live_, the older collider first
     struct Candidate;
     struct Move;
+    // An exact test of a pair and the shapes it was made on: while neither shape changes, it holds.
+    struct ExactTest {
+        PairKey key;
+        std::pair<uint64_t, uint64_t> shapeVersions;
+        bool overlapping;
+    };
 
     void MakeRoom();
     void MoveBodies(float dt);
     void GatherCandidates();
-    // Only the pairs the broad phase hands on, with a body on one side, get the exact tests.
+    // Only the pairs the broad phase hands on, with a body on one side, get the exact tests; a
+    // pair whose shapes are those of its test in the last step keeps that test's answer.
     void FindOverlaps();
     [[nodiscard]] static bool CanTouch(const Candidate& a, const Candidate& b);
     // False when a callback took either collider out of play before all were told.
@@ -77,6 +84,9 @@ private:
     // A step's working lists, kept between steps so that a steady step allocates nothing.
     std::vector<Move> moves_;
     std::vector<Candidate> live_;  // colliders in play, in registration order
+    std::vector<IndexPair> testing_;      // the pairs to test, sorted
+    std::vector<ExactTest> lastTests_;    // the last step's, sorted by key
+    std::vector<ExactTest> tests_;        // this step's, sorted by key
     std::vector<IndexPair> overlapping_;
     std::vector<PairKey> touchingNow_;
     std::vector<IndexPair> began_;

@@ -703,6 +703,63 @@ TEST_F(TriggerContacts, ABodyAddedAfterTheStepsBeganMakesTheContact) {
     EXPECT_EQ(*log, (Lines{"Board<-Obstacle", "Holder<-Obstacle", "Obstacle<-Board"}));
 }
 
+// A change to one side of a pair of boxes whose bounding spheres meet all along: only the exact
+// test tells them apart. `on` makes them overlap, off puts them back as they were.
+struct PairChange {
+    const char* name;
+    std::function<void(GameObject& player, GameObject& obstacle, bool on)> apply;
+};
+
+class KeptExactTest : public TriggerContacts, public testing::WithParamInterface<PairChange> {};
+
+// The answer of the last step's exact test is kept only while neither shape changes: each change
+// that makes the boxes overlap, and undoing it, shows in the contacts at the next step.
+TEST_P(KeptExactTest, AnyChangeOfEitherShapeTestsThePairAgain) {
+    GameObject& parent = engine.CreateGameObject("Parent");
+    GameObject& player = Player({0.0f, 0.0f, 0.0f});
+    GameObject& obstacle = Box("Obstacle", {1.2f, 0.0f, 0.0f}, false, &parent.transform());
+    Step(2);
+    ASSERT_TRUE(log->empty());
+
+    GetParam().apply(player, obstacle, true);
+    Step(2);
+    EXPECT_EQ(*log, (Lines{"Player<-Obstacle", "Obstacle<-Player"}));
+
+    GetParam().apply(player, obstacle, false);
+    Step(2);
+    GetParam().apply(player, obstacle, true);
+    Step();
+    EXPECT_EQ(log->size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptExactTest,
+    testing::Values(PairChange{"ObstacleTurned",
+                               [](GameObject&, GameObject& o, bool on) {
+                                   o.transform().SetLocalEulerAngles({0.0f, on ? 45.0f : 0.0f, 0.0f});
+                               }},
+                    PairChange{"ObstacleScaled",
+                               [](GameObject&, GameObject& o, bool on) {
+                                   o.transform().SetLocalScale({on ? 1.5f : 1.0f, 1.0f, 1.0f});
+                               }},
+                    PairChange{"ObstacleParentMoved",
+                               [](GameObject&, GameObject& o, bool on) {
+                                   o.transform().parent()->SetPosition({on ? -0.3f : 0.0f, 0.0f, 0.0f});
+                               }},
+                    PairChange{"ObstacleCentreMoved",
+                               [](GameObject&, GameObject& o, bool on) {
+                                   o.GetComponent<BoxCollider>()->center = {on ? -0.3f : 0.0f, 0.0f, 0.0f};
+                               }},
+                    PairChange{"ObstacleResized",
+                               [](GameObject&, GameObject& o, bool on) {
+                                   o.GetComponent<BoxCollider>()->size = {on ? 1.5f : 1.0f, 1.0f, 1.0f};
+                               }},
+                    PairChange{"PlayerMoved",
+                               [](GameObject& p, GameObject&, bool on) {
+                                   p.transform().SetPosition({on ? 0.3f : 0.0f, 0.0f, 0.0f});
+                               }}),
+    [](const testing::TestParamInfo<PairChange>& info) { return std::string(info.param.name); });
+
 struct ShapeChange {
     const char* name;
     std::function<void(GameObject& holder, BoxCollider& box, SphereCollider& sphere)> apply;
