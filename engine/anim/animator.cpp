@@ -154,15 +154,13 @@ void Animator::Advance(float seconds) {
 // Bones are looked up once, on the first step: a template's objects all exist by then.
 void Animator::BindBones() {
     bound_ = true;
-    boneOfCurve_.resize(motions.size());
-    keyOfCurve_.resize(motions.size());
+    curveStates_.resize(motions.size());
     for (std::size_t m = 0; m < motions.size(); ++m) {
         const StateMotion& motion = motions[m];
         if (!motion.clip) continue;
-        keyOfCurve_[m].assign(motion.clip->curves.size(), 0);
         for (const ClipCurve& curve : motion.clip->curves) {
             const auto known = std::find(bonePaths_.begin(), bonePaths_.end(), curve.bone);
-            boneOfCurve_[m].push_back(static_cast<std::size_t>(known - bonePaths_.begin()));
+            curveStates_[m].push_back({.bone = static_cast<std::size_t>(known - bonePaths_.begin())});
             if (known != bonePaths_.end()) continue;
             Transform* bone = curve.bone.empty() ? &transform() : transform().Find(curve.bone);
             if (!bone)
@@ -184,16 +182,23 @@ void Animator::SamplePose(std::vector<BonePose>& pose) {
     if (!motion || !motion->clip) return;
     const float time = motion->clip->LocalTime(stateTime_);
     const auto m = static_cast<std::size_t>(motion - motions.data());
-    const std::vector<std::size_t>& boneOf = boneOfCurve_[m];
-    std::vector<std::size_t>& keyOf = keyOfCurve_[m];
+    std::vector<CurveState>& states = curveStates_[m];
     for (std::size_t c = 0; c < motion->clip->curves.size(); ++c) {
         const ClipCurve& curve = motion->clip->curves[c];
-        const std::size_t bone = boneOf[c];
-        const Vector3 value = curve.Sample(time, keyOf[c]);
+        CurveState& state = states[c];
+        const Vector3 value = curve.Sample(time, state.key);
+        BonePose& bone = pose[state.bone];
         switch (curve.property) {
-            case ClipProperty::Position: pose[bone].position = value; break;
-            case ClipProperty::Rotation: pose[bone].rotation = Euler(value); break;
-            case ClipProperty::Scale: pose[bone].scale = value; break;
+            case ClipProperty::Position: bone.position = value; break;
+            case ClipProperty::Rotation:
+                if (!state.sampled || !SameBits(value, state.lastValue)) {
+                    state.sampled = true;
+                    state.lastValue = value;
+                    state.lastRotation = Euler(value);
+                }
+                bone.rotation = state.lastRotation;
+                break;
+            case ClipProperty::Scale: bone.scale = value; break;
         }
     }
 }

@@ -129,8 +129,16 @@ private:
     std::vector<std::string> bonePaths_;
     std::vector<Ref<Transform>> bones_;
     std::vector<BonePose> restPose_;
-    std::vector<std::vector<std::size_t>> boneOfCurve_;  // per motion, per curve: the index of its bone
-    std::vector<std::vector<std::size_t>> keyOfCurve_;   // per motion, per curve: where its last sample fell
+    // Per motion, per curve: its bone, where its last sample fell and, for a rotation, that
+    // sample's rotation, made again only when the sample changes (a clip holding still makes none).
+    struct CurveState {
+        std::size_t bone = 0;
+        std::size_t key = 0;
+        bool sampled = false;
+        Vector3 lastValue{0.0f};
+        Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<std::vector<CurveState>> curveStates_;
     std::vector<BonePose> shownPose_;                    // as last put on the bones
     std::vector<BonePose> fadeFrom_;
     float fadeDuration_ = 0.0f;

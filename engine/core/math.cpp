@@ -1,7 +1,10 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -115,6 +118,11 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
 
 // What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
+bool SameBits(Vector3 a, Vector3 b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
+
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     const glm::mat3 turn = glm::mat3_cast(rotation);
     return {Vector4(turn[0] * scale.x, 0.0f), Vector4(turn[1] * scale.y, 0.0f), Vector4(turn[2] * scale.z, 0.0f),

@@ -78,12 +78,11 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     SetRotation(LookRotation(direction, worldUp));
 }
 
-void Transform::Rotate(Vector3 eulerDegrees, Space space) {
-    Quaternion delta = Euler(eulerDegrees);
+void Transform::Rotate(Quaternion turn, Space space) {
     if (space == Space::Self)
-        SetLocalRotation(glm::normalize(localRotation_ * delta));
+        SetLocalRotation(glm::normalize(localRotation_ * turn));
     else
-        SetRotation(glm::normalize(delta * rotation()));
+        SetRotation(glm::normalize(turn * rotation()));
 }
 
 void Transform::Translate(Vector3 delta, Space space) {

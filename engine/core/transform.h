@@ -54,7 +54,8 @@ public:
     [[nodiscard]] Vector3 TransformDirection(Vector3 local) const;
 
     void LookAt(Vector3 target, Vector3 worldUp = kUp);
-    void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space space = Space::Self) { Rotate(Euler(eulerDegrees), space); }
+    void Rotate(Quaternion turn, Space space = Space::Self);
     void Translate(Vector3 delta, Space space = Space::Self);
 
     // Hierarchy. The parent owns its children; a root object is owned by the engine.

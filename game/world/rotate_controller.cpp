@@ -12,7 +12,13 @@ void RotateController::Describe(engine::TypeBuilder<RotateController>& b) {
 }
 
 void RotateController::Update() {
-    transform().Rotate(-rotateDirection * rotateSpeed * engine().time().deltaTime, engine::Space::Self);
+    const engine::Vector3 turn = -rotateDirection * rotateSpeed * engine().time().deltaTime;
+    if (!turned_ || !engine::SameBits(turn, lastTurn_)) {
+        turned_ = true;
+        lastTurn_ = turn;
+        lastRotation_ = engine::Euler(turn);
+    }
+    transform().Rotate(lastRotation_, engine::Space::Self);
 }
 
 }  // namespace game

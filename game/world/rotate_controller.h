@@ -16,6 +16,13 @@ public:
     void Update() override;
 
     static void Describe(engine::TypeBuilder<RotateController>& type);
+
+private:
+    // Frames are mostly of one length, so the turn of a frame is mostly the last one's: its
+    // rotation is made again only when it changes.
+    bool turned_ = false;
+    engine::Vector3 lastTurn_{0.0f};
+    engine::Quaternion lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,27 @@ TEST_F(AnimatorMotion, RotationKeysAreEulerDegreesOnANestedBone) {
     Make({"Kneel"}, {}, {{"Kneel", Turn(90.0f)}});
     Frames(1);
     EXPECT_NEAR(glm::length(leg_->localEulerAngles() - Vector3{90, 0, 0}), 0.0f, 1e-3f);
+}
+
+// A turn that holds still, turns, holds again and turns about another axis: the bone follows
+// every change of the curve, through the holds and round the loop.
+TEST_F(AnimatorMotion, ARotationFollowsItsCurveThroughHoldsAndTurns) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Nod";
+    clip->length = 1.0f;
+    clip->loop = true;
+    ClipCurve curve;
+    curve.bone = "Body/Leg";
+    curve.property = ClipProperty::Rotation;
+    curve.keys = {{0.0f, {-0.0f, 0, 0}}, {0.2f, {0, 0, 0}},  {0.4f, {60, 0, 0}},
+                  {0.6f, {60, 0, 0}},    {0.8f, {0, 30, 0}}, {1.0f, {-0.0f, 0, 0}}};
+    clip->curves.push_back(curve);
+    Make({"Nod"}, {}, {{"Nod", clip}});
+    for (int frame = 1; frame <= 120; ++frame) {
+        Frames(1);
+        const Quaternion expected = Euler(curve.Sample(clip->LocalTime(frame * kFrame)));
+        EXPECT_NEAR(std::abs(glm::dot(leg_->localRotation(), expected)), 1.0f, 1e-5f) << "frame " << frame;
+    }
 }
 
 TEST_F(AnimatorMotion, AClipPlayedOnceEndsInItsNextStateAndFadesIntoIt) {

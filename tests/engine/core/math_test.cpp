@@ -280,6 +280,19 @@ TEST(MathClamp, KeepsValuesWithinBounds) {
     EXPECT_FLOAT_EQ(Distance({0, 0, 0}, {3, 4, 0}), 5);
 }
 
+TEST(MathSameBits, TellsWhatEqualityCannot) {
+    const float nan = std::nanf("");
+    const struct {
+        Vector3 a, b;
+        bool same;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, true},           {{1, 2, 3}, {1, 2, 3.0000002f}, false},
+        {{0, 0, 0}, {0, -0.0f, 0}, false},      {{nan, 0, 0}, {nan, 0, 0}, true},
+        {{nan, 0, 0}, {-nan, 0, 0}, false},     {{0, 0, 1}, {1, 0, 0}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a.x << "," << c.a.y << "," << c.a.z;
+}
+
 TEST(MathTransform, AppliesScaleThenRotationThenTranslation) {
     const struct {
         Vector3 position;

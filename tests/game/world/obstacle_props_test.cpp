@@ -1,3 +1,6 @@
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,6 +103,37 @@ TEST(RotateController, TurnsTheOtherWayAboutItsOwnAxes) {
     // By hand: after the roll the own y axis is world -x, and -90 about -x pitches forward down.
     ExpectNear(object.transform().forward(), {0.0f, -1.0f, 0.0f});
     ExpectNear(object.transform().up(), {-1.0f, 0.0f, 0.0f});
+}
+
+// Frames of changing length, and a speed and direction changed between them: each frame's turn
+// is the one its own frame makes, to the last bit.
+TEST(RotateController, EachFrameTurnsByItsOwnLengthAndSpeed) {
+    engine::Engine engine;
+    auto& object = engine.CreateGameObject("Fan");
+    auto* rotate = object.AddComponent<RotateController>();
+    rotate->rotateDirection = {0.0f, 1.0f, 0.0f};
+    rotate->rotateSpeed = 120.0f;
+    struct Frame {
+        float length;
+        float speed;
+        engine::Vector3 direction;
+    };
+    const Frame frames[] = {{kFrame, 120.0f, {0.0f, 1.0f, 0.0f}},  {kFrame, 120.0f, {0.0f, 1.0f, 0.0f}},
+                            {0.02f, 120.0f, {0.0f, 1.0f, 0.0f}},   {kFrame, 120.0f, {0.0f, 1.0f, 0.0f}},
+                            {kFrame, -45.0f, {0.0f, 1.0f, 0.0f}},  {kFrame, -45.0f, {1.0f, 0.0f, 1.0f}},
+                            {kFrame, 0.0f, {1.0f, 0.0f, 1.0f}},    {kFrame, 0.0f, {-1.0f, 0.0f, -1.0f}},
+                            {kFrame, 300.0f, {-1.0f, 0.0f, -1.0f}}};
+    engine::Quaternion expected = object.transform().localRotation();
+    for (const Frame& frame : frames) {
+        rotate->rotateSpeed = frame.speed;
+        rotate->rotateDirection = frame.direction;
+        engine.Tick(frame.length);
+        expected = glm::normalize(expected * engine::Euler(-frame.direction * frame.speed * frame.length));
+        const engine::Quaternion turned = object.transform().localRotation();
+        using Bits = std::array<uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(turned), std::bit_cast<Bits>(expected))
+            << "frame of " << frame.length << " s at " << frame.speed;
+    }
 }
 
 // --- CameraRotator ---
