@@ -4,6 +4,7 @@
 // which the careful parser is left to read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,11 @@ public:
         return true;
     }
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        // One test a character: JSON's four spaces are bits of a mask over the bytes up to ' '.
+        constexpr uint64_t kSpaces = (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
+        const char* at = at_;
+        while (at != end_ && static_cast<unsigned char>(*at) <= ' ' && ((kSpaces >> *at) & 1) != 0) ++at;
+        at_ = at;
     }
     void ExpectWord(std::string_view word);
     std::string String();
@@ -50,7 +55,21 @@ public:
     // The double nearest to the number, as the C library reads it; NotTaken when out of range.
     [[nodiscard]] static double ToDouble(Number number);
 
+    // A number of at most 15 digits and no exponent, which is nearly every number content holds,
+    // read in one pass: as ReadNumber and ToDouble would read it. Null, with the cursor where it
+    // was, for any other number.
+    struct ShortNumber {
+        bool integer;
+        bool negative;
+        uint64_t digits;  // all of them, the fraction's too
+        double value;     // of a number with a fraction: whole numbers go by their digits
+    };
+    [[nodiscard]] std::optional<ShortNumber> ReadShortNumber();
+
 private:
+    static constexpr int kShortDigits = 15;  // a whole number of this many is an exact double
+    static const double kExactPowersOfTen[];
+
     // One or more digits; those of a fraction scale the number down.
     void Digits(Number& number, bool fraction);
     void ExponentDigits(Number& number, bool negative);
@@ -58,5 +77,43 @@ private:
     const char* at_;
     const char* end_;
 };
+
+inline std::optional<JsonCursor::ShortNumber> JsonCursor::ReadShortNumber() {
+    const char* at = at_;
+    ShortNumber number{true, at != end_ && *at == '-', 0, 0.0};
+    at += number.negative ? 1 : 0;
+    const char* first = at;
+    const auto digits = [&] {
+        for (; at != end_; ++at) {
+            const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+            if (digit > 9) break;
+            number.digits = number.digits * 10 + digit;
+        }
+    };
+    if (at != end_ && *at == '0') {
+        ++at;  // a leading zero stands alone
+    } else {
+        digits();
+        if (at == first) return std::nullopt;
+    }
+    const char* point = at;
+    if (at != end_ && *at == '.') {
+        number.integer = false;
+        ++at;
+        point = at;
+        digits();
+        if (at == point) return std::nullopt;
+    }
+    const long count = (at - first) - (number.integer ? 0 : 1);
+    if (count > kShortDigits || (at != end_ && (*at == 'e' || *at == 'E' || (*at >= '0' && *at <= '9'))))
+        return std::nullopt;
+    if (!number.integer) {
+        // One division by an exact power of ten rounds once, as the C library's conversion does.
+        const double value = static_cast<double>(number.digits) / kExactPowersOfTen[at - point];
+        number.value = number.negative ? -value : value;
+    }
+    at_ = at;
+    return number;
+}
 
 }  // namespace engine
