@@ -48,16 +48,24 @@ void JsonCursor::ExpectWord(std::string_view word) {
 
 std::string JsonCursor::String() {
     Expect('"');
-    std::string text;
-    while (true) {
-        const char* run = at_;
-        while (at_ != end_ && IsPlain(*at_)) ++at_;
-        text.append(run, at_);
-        if (Take('"')) return text;
+    const char* run = PlainRun();
+    // Most strings have no escape: made at their size in one go.
+    if (Take('"')) return std::string(run, at_ - 1);
+    std::string text(run, at_);
+    for (;;) {
         Expect('\\');
         text += Unescaped(Peek());
         ++at_;
+        run = PlainRun();
+        text.append(run, at_);
+        if (Take('"')) return text;
     }
+}
+
+const char* JsonCursor::PlainRun() {
+    const char* first = at_;
+    while (at_ != end_ && IsPlain(*at_)) ++at_;
+    return first;
 }
 
 void JsonCursor::Digits(Number& number, bool fraction) {

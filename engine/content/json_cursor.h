@@ -69,6 +69,9 @@ public:
 private:
     static constexpr int kShortDigits = 15;  // a whole number of this many is an exact double
     static const double kExactPowersOfTen[];
+    static const char* AddDigits(const char* at, const char* end, uint64_t& digits);
+    // Steps over characters that stand for themselves in a string; where they began.
+    const char* PlainRun();
 
     // One or more digits; those of a fraction scale the number down.
     void Digits(Number& number, bool fraction);
@@ -78,42 +81,44 @@ private:
     const char* end_;
 };
 
+inline const char* JsonCursor::AddDigits(const char* at, const char* end, uint64_t& digits) {
+    uint64_t sum = digits;
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        sum = sum * 10 + digit;
+    }
+    digits = sum;
+    return at;
+}
+
 inline std::optional<JsonCursor::ShortNumber> JsonCursor::ReadShortNumber() {
     const char* at = at_;
-    ShortNumber number{true, at != end_ && *at == '-', 0, 0.0};
-    at += number.negative ? 1 : 0;
+    const bool negative = at != end_ && *at == '-';
+    if (negative) ++at;
     const char* first = at;
-    const auto digits = [&] {
-        for (; at != end_; ++at) {
-            const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
-            if (digit > 9) break;
-            number.digits = number.digits * 10 + digit;
-        }
-    };
+    uint64_t digits = 0;
     if (at != end_ && *at == '0') {
         ++at;  // a leading zero stands alone
     } else {
-        digits();
+        at = AddDigits(at, end_, digits);
         if (at == first) return std::nullopt;
     }
-    const char* point = at;
+    long fraction = 0;
     if (at != end_ && *at == '.') {
-        number.integer = false;
-        ++at;
-        point = at;
-        digits();
-        if (at == point) return std::nullopt;
+        const char* point = ++at;
+        at = AddDigits(at, end_, digits);
+        fraction = at - point;
+        if (fraction == 0) return std::nullopt;
     }
-    const long count = (at - first) - (number.integer ? 0 : 1);
+    const long count = (at - first) - (fraction > 0 ? 1 : 0);
     if (count > kShortDigits || (at != end_ && (*at == 'e' || *at == 'E' || (*at >= '0' && *at <= '9'))))
         return std::nullopt;
-    if (!number.integer) {
-        // One division by an exact power of ten rounds once, as the C library's conversion does.
-        const double value = static_cast<double>(number.digits) / kExactPowersOfTen[at - point];
-        number.value = number.negative ? -value : value;
-    }
     at_ = at;
-    return number;
+    if (fraction == 0) return ShortNumber{true, negative, digits, 0.0};
+    // One division by an exact power of ten rounds once, as the C library's conversion does.
+    const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+    return ShortNumber{false, negative, digits, negative ? -value : value};
 }
 
 }  // namespace engine
