@@ -48,6 +48,8 @@ public:
     [[nodiscard]] Matrix4 localToWorldMatrix() const { return World().matrix; }
     // Changes whenever the world pose does, so that what is made from it can be kept until then.
     [[nodiscard]] uint64_t worldVersion() const { return World().version; }
+    // Whether the world pose is at hand, or would be worked out afresh by the next world getter.
+    [[nodiscard]] bool worldPoseKnown() const { return !worldStale_; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;

@@ -14,6 +14,12 @@ namespace {
 // Keeps the cross-axis tests sound when two box edges are (nearly) parallel.
 constexpr float kParallelSlack = 1e-6f;
 
+// A reach's share added for the rounding of the world shape's figures and of its own: a float's
+// step is some 1e-7 of a figure, and a shape is a few dozen operations deep.
+constexpr float kReachSlack = 1e-4f;
+
+float LargestAbs(Vector3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
 bool SpheresOverlap(const WorldShape& a, const WorldShape& b) {
     const Vector3 d = b.center - a.center;
     const float reach = a.boundingRadius + b.boundingRadius;
@@ -97,6 +103,31 @@ Rigidbody* Collider::attachedRigidbody() const {
     return body_;
 }
 
+// Each step up, a turn keeps the distance from the parent's origin and a scale stretches it by at
+// most its largest axis: |position + turn(scale * p)| <= |position| + largest scale * |p|.
+Collider::Reach Collider::worldReach() const {
+    float offset = glm::length(center);  // from the origin of the transform reached
+    float scale = 1.0f;                   // the largest stretch of the scales passed
+    const Transform* t = &transform();
+    for (; t && !t->worldPoseKnown(); t = t->parent()) {
+        const float stretch = LargestAbs(t->localScale());
+        offset = glm::length(t->localPosition()) + stretch * offset;
+        scale *= stretch;
+    }
+    Vector3 origin{0.0f};
+    float turnStretch = 1.0f;  // the most the known pose's matrix lengthens a distance
+    float lossy = 1.0f;        // the largest axis of its lossy scale
+    if (t) {
+        const Matrix4 m = t->localToWorldMatrix();
+        origin = Vector3(m[3]);
+        const Vector3 x(m[0]), y(m[1]), z(m[2]);
+        turnStretch = std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z));
+        lossy = LargestAbs(t->lossyScale());
+    }
+    const float radius = turnStretch * offset + lossy * scale * localReach();
+    return {origin, radius + kReachSlack * (radius + LargestAbs(origin))};
+}
+
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
 
 WorldShape BoxCollider::worldShape() const {
@@ -112,6 +143,8 @@ WorldShape BoxCollider::worldShape() const {
     shapeCache_.Keep(version, center, size, shape);
     return shape;
 }
+
+float BoxCollider::localReach() const { return glm::length(size * 0.5f); }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& b) {
     b.Base<Collider>().Field("radius", &SphereCollider::radius);
@@ -130,6 +163,8 @@ WorldShape SphereCollider::worldShape() const {
     shapeCache_.Keep(version, center, size, shape);
     return shape;
 }
+
+float SphereCollider::localReach() const { return std::abs(radius); }
 
 GK_REGISTER_COMPONENT(Collider);
 GK_REGISTER_COMPONENT(BoxCollider);

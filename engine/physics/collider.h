@@ -42,9 +42,22 @@ public:
     // made), so that what is worked out from the shape can be kept until then.
     [[nodiscard]] uint64_t worldShapeVersion() const { return shapeCache_.made; }
 
+    // A sphere sure to hold the bounding sphere of worldShape(), rounding included, worked out
+    // without any world pose: from the local positions and scales up to the nearest transform
+    // whose world pose is at hand, whatever the turns on the way stand at. Far cheaper than the
+    // shape of a collider under a moving part, and as good to tell that it is far from something.
+    struct Reach {
+        Vector3 center;
+        float radius;
+    };
+    [[nodiscard]] Reach worldReach() const;
+
 protected:
     // Only its kinds are components of their own.
     Collider() = default;
+
+    // The bounding radius in the object's own units, before any scale.
+    [[nodiscard]] virtual float localReach() const = 0;
 
     // The world shape as last made, with what it was made from: a kind's own size goes in `size`.
     struct ShapeCache {
@@ -82,6 +95,9 @@ public:
     Vector3 size{1.0f};
 
     [[nodiscard]] WorldShape worldShape() const override;
+
+protected:
+    [[nodiscard]] float localReach() const override;
 };
 
 // Scaled by the largest of the object's lossy scale axes, so it stays a sphere.
@@ -92,6 +108,9 @@ public:
     float radius = 0.5f;
 
     [[nodiscard]] WorldShape worldShape() const override;
+
+protected:
+    [[nodiscard]] float localReach() const override;
 };
 
 }  // namespace engine

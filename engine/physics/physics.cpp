@@ -12,6 +12,9 @@ namespace {
 
 std::shared_ptr<Object> Owning(Object& object) { return object.shared_from_this(); }
 
+// The share a body's and a far collider's reaches are widened by for the rounding of the test.
+constexpr float kReachSlack = 1e-4f;
+
 int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
@@ -27,6 +30,11 @@ struct Physics::Candidate {
     uint64_t id;
     WorldShape shape;
     uint64_t shapeVersion;
+};
+
+struct Physics::BodySphere {
+    Vector3 center;
+    float radius;
 };
 
 struct Physics::Move {
@@ -89,6 +97,7 @@ void Physics::MakeRoom() {
     };
     const std::size_t colliders = colliders_.size();
     fit(live_, colliders);
+    fit(bodySpheres_, colliders);
     fit(testing_, colliders);
     fit(tests_, colliders);
     fit(lastTests_, colliders);
@@ -128,12 +137,31 @@ void Physics::GatherCandidates() {
         for (ColliderEntry& entry : colliders_) entry.body = entry.collider->attachedRigidbody();
         bodiesVersion_ = engine_.hierarchyVersion();
     }
+    bodySpheres_.clear();
+    for (const ColliderEntry& entry : colliders_) {
+        if (!entry.body || !entry.collider->isActiveAndEnabled()) continue;
+        const WorldShape shape = entry.collider->worldShape();
+        bodySpheres_.push_back({shape.center, shape.boundingRadius});
+    }
     live_.clear();
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
+        // Only a pair with a body can touch; a collider that has not moved has its shape at hand.
+        if (!entry.body && !collider->transform().worldPoseKnown() && FarFromEveryBody(*collider)) continue;
         live_.push_back({collider, entry.body, entry.id, collider->worldShape(), collider->worldShapeVersion()});
     }
+}
+
+bool Physics::FarFromEveryBody(const Collider& collider) const {
+    const Collider::Reach reach = collider.worldReach();
+    for (const BodySphere& body : bodySpheres_) {
+        const Vector3 d = body.center - reach.center;
+        const float apart = (reach.radius + body.radius) * (1.0f + kReachSlack);
+        // Not a number, as from an infinite position, is never far.
+        if (!(glm::dot(d, d) > apart * apart)) return false;
+    }
+    return true;
 }
 
 void Physics::FindOverlaps() {

@@ -56,6 +56,7 @@ private:
     using IndexPair = std::pair<std::size_t, std::size_t>;  // into live_, the older collider first
     struct Candidate;
     struct Move;
+    struct BodySphere;
     // An exact test of a pair and the shapes it was made on: while neither shape changes, it holds.
     struct ExactTest {
         PairKey key;
@@ -65,7 +66,10 @@ private:
 
     void MakeRoom();
     void MoveBodies(float dt);
+    // Every collider in play but those under a moving part that are sure to be far from every
+    // body: their world shapes, the dearest part of the step, are left unmade.
     void GatherCandidates();
+    [[nodiscard]] bool FarFromEveryBody(const Collider& collider) const;
     // Only the pairs the broad phase hands on, with a body on one side, get the exact tests; a
     // pair whose shapes are those of its test in the last step keeps that test's answer.
     void FindOverlaps();
@@ -84,6 +88,7 @@ private:
     // A step's working lists, kept between steps so that a steady step allocates nothing.
     std::vector<Move> moves_;
     std::vector<Candidate> live_;  // colliders in play, in registration order
+    std::vector<BodySphere> bodySpheres_;  // of the colliders in play that have a body
     std::vector<IndexPair> testing_;      // the pairs to test, sorted
     std::vector<ExactTest> lastTests_;    // the last step's, sorted by key
     std::vector<ExactTest> tests_;        // this step's, sorted by key

@@ -494,6 +494,79 @@ TEST_F(TriggerContacts, ScatteredCollidersTouchAsTestingEveryPairSays) {
     EXPECT_GT(contacts, 40u);
 }
 
+// Blades on arms on hubs, the hubs turning, the arms sliding and the bodies moving every step,
+// some far apart and some sweeping through each other: each step's contacts are still the
+// pairs that testing every pair finds beginning.
+TEST_F(TriggerContacts, CollidersUnderTurningPartsTouchAsTestingEveryPairSays) {
+    Random random(5);
+    std::vector<GameObject*> objects;
+    std::vector<Collider*> colliders;
+    std::vector<Transform*> hubs;
+    std::vector<Transform*> arms;
+    auto add = [&](GameObject& go, bool sphere) {
+        Collider* collider = sphere ? static_cast<Collider*>(go.AddComponent<SphereCollider>())
+                                    : static_cast<Collider*>(go.AddComponent<BoxCollider>());
+        collider->isTrigger = true;
+        Record(go);
+        objects.push_back(&go);
+        colliders.push_back(collider);
+    };
+    for (int h = 0; h < 12; ++h) {
+        GameObject& hub = engine.CreateGameObject("Hub" + std::to_string(h));
+        hub.transform().SetPosition({random.Range(-20.0f, 20.0f), 0.0f, random.Range(-20.0f, 20.0f)});
+        hub.transform().SetLocalScale({random.Range(0.5f, 2.0f), random.Range(-1.5f, 1.5f), random.Range(0.5f, 2.0f)});
+        hubs.push_back(&hub.transform());
+        for (int a = 0; a < 3; ++a) {
+            const std::string name = "Blade" + std::to_string(h) + "_" + std::to_string(a);
+            GameObject& arm = engine.CreateGameObject("Arm", &hub.transform());
+            arm.transform().SetLocalPosition({random.Range(-4.0f, 4.0f), random.Range(-1.0f, 1.0f), 0.0f});
+            arm.transform().SetLocalEulerAngles({0.0f, random.Range(0.0f, 360.0f), 0.0f});
+            arms.push_back(&arm.transform());
+            GameObject& blade = engine.CreateGameObject(name, &arm.transform());
+            blade.transform().SetLocalPosition({0.0f, 0.0f, random.Range(1.0f, 3.0f)});
+            blade.transform().SetLocalScale({random.Range(0.3f, 2.0f), 1.0f, random.Range(0.3f, 3.0f)});
+            add(blade, a == 2);
+        }
+    }
+    std::vector<Transform*> bodies;
+    for (int b = 0; b < 8; ++b) {
+        GameObject& body = engine.CreateGameObject("Body" + std::to_string(b));
+        body.transform().SetPosition({random.Range(-20.0f, 20.0f), 0.0f, random.Range(-20.0f, 20.0f)});
+        body.AddComponent<Rigidbody>()->isKinematic = true;
+        add(body, b % 2 == 0);
+        bodies.push_back(&body.transform());
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> touching;
+    std::size_t contacts = 0;
+    for (int step = 0; step < 40; ++step) {
+        log->clear();
+        Step();
+        Lines expected;
+        std::vector<std::pair<std::size_t, std::size_t>> now;
+        for (std::size_t i = 0; i < colliders.size(); ++i)
+            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider& a = *colliders[i];
+                const Collider& b = *colliders[j];
+                if (!a.attachedRigidbody() && !b.attachedRigidbody()) continue;
+                if (!Overlaps(a.worldShape(), b.worldShape())) continue;
+                now.emplace_back(i, j);
+                if (std::find(touching.begin(), touching.end(), now.back()) != touching.end()) continue;
+                const std::string& first = objects[i]->name();
+                const std::string& second = objects[j]->name();
+                expected.insert(expected.end(), {first + "<-" + second, second + "<-" + first});
+            }
+        EXPECT_EQ(*log, expected) << "step " << step;
+        contacts += expected.size();
+        touching = now;
+        for (Transform* hub : hubs) hub->Rotate({0.0f, random.Range(5.0f, 40.0f), random.Range(-5.0f, 5.0f)});
+        for (Transform* arm : arms)
+            if (random.Value() < 0.3f) arm->SetLocalPosition(arm->localPosition() + Vector3{random.Range(-0.5f, 0.5f), 0.0f, 0.0f});
+        for (Transform* body : bodies)
+            body->SetPosition(body->position() + Vector3{random.Range(-1.5f, 1.5f), 0.0f, random.Range(-1.5f, 1.5f)});
+    }
+    EXPECT_GT(contacts, 40u);
+}
+
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
     Player({0.0f, 0.0f, 0.0f});
     GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
@@ -759,6 +832,104 @@ INSTANTIATE_TEST_SUITE_P(
                                    p.transform().SetPosition({on ? 0.3f : 0.0f, 0.0f, 0.0f});
                                }}),
     [](const testing::TestParamInfo<PairChange>& info) { return std::string(info.param.name); });
+
+// --- a collider's reach ---
+
+struct ReachCase {
+    const char* name;
+    int depth;            // transforms from the known one down to the collider's
+    float spread;         // local positions in [-spread, spread]
+    float minScale;       // scale axes in [minScale, maxScale], each turned negative at random
+    float maxScale;
+    Vector3 knownAt;      // where the transform whose pose is at hand stands
+    bool knownIsTheRoot;  // or it stands under a turned and stretched parent
+};
+
+class ColliderReach : public testing::TestWithParam<ReachCase> {};
+
+// Chains of turned, stretched and mirrored transforms under one whose world pose is at hand: the
+// reach holds the bounding sphere of the world shape, as the shape is made after the move.
+TEST_P(ColliderReach, HoldsTheBoundingSphereOfTheWorldShape) {
+    const ReachCase& c = GetParam();
+    Random random(3);
+    auto scale = [&] {
+        Vector3 s;
+        for (int axis = 0; axis < 3; ++axis)
+            s[axis] = random.Range(c.minScale, c.maxScale) * (random.Value() < 0.3f ? -1.0f : 1.0f);
+        return s;
+    };
+    auto spread = [&] { return Vector3{random.Range(-c.spread, c.spread), random.Range(-c.spread, c.spread), random.Range(-c.spread, c.spread)}; };
+    auto turn = [&] { return Vector3{random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)}; };
+    for (int trial = 0; trial < 200; ++trial) {
+        Engine engine;
+        GameObject* top = nullptr;
+        if (!c.knownIsTheRoot) {
+            top = &engine.CreateGameObject("Above");
+            top->transform().SetLocalEulerAngles(turn());
+            top->transform().SetLocalScale(scale());
+        }
+        GameObject& known = engine.CreateGameObject("Known", top ? &top->transform() : nullptr);
+        known.transform().SetPosition(c.knownAt);
+        known.transform().SetLocalEulerAngles(turn());
+        known.transform().SetLocalScale(scale());
+        std::vector<Transform*> chain;
+        Transform* parent = &known.transform();
+        for (int d = 0; d < c.depth; ++d) {
+            parent = &engine.CreateGameObject("Link", parent).transform();
+            chain.push_back(parent);
+        }
+        Collider* collider = nullptr;
+        if (trial % 2 == 0) {
+            auto* box = parent->gameObject().AddComponent<BoxCollider>();
+            box->size = glm::abs(spread()) + Vector3{0.1f};
+            collider = box;
+        } else {
+            auto* sphere = parent->gameObject().AddComponent<SphereCollider>();
+            sphere->radius = random.Range(0.1f, c.spread + 0.1f);
+            collider = sphere;
+        }
+        collider->center = spread();
+        (void)collider->worldShape();  // every pose at hand, then the chain below Known moves
+        for (Transform* link : chain) {
+            link->SetLocalPosition(spread());
+            link->SetLocalEulerAngles(turn());
+            link->SetLocalScale(scale());
+        }
+        ASSERT_TRUE(known.transform().worldPoseKnown());
+        ASSERT_FALSE(parent->worldPoseKnown());
+        const Collider::Reach reach = collider->worldReach();
+        const WorldShape shape = collider->worldShape();
+        EXPECT_LE(glm::distance(shape.center, reach.center) + shape.boundingRadius, reach.radius) << "trial " << trial;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ColliderReach,
+    testing::Values(ReachCase{"OneLink", 1, 3.0f, 0.5f, 2.0f, {1.0f, 2.0f, 3.0f}, true},
+                    ReachCase{"DeepChain", 5, 2.0f, 0.3f, 1.7f, {-4.0f, 0.0f, 9.0f}, true},
+                    ReachCase{"UnderATurnedStretchedParent", 3, 2.0f, 0.2f, 3.0f, {5.0f, 1.0f, -2.0f}, false},
+                    ReachCase{"FarOutOnALongLevel", 3, 5.0f, 0.5f, 2.0f, {3000.0f, 20.0f, -4000.0f}, true},
+                    ReachCase{"TinyScales", 4, 1.0f, 0.001f, 0.01f, {0.0f, 0.0f, 0.0f}, false}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+
+// Around the known origin, as far as the arm and the box's half diagonal reach, and not so much
+// farther that it tells nothing.
+TEST(ColliderReach, IsAboutTheArmAndTheBoxAroundTheKnownOrigin) {
+    Engine engine;
+    GameObject& hub = engine.CreateGameObject("Hub");
+    hub.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    GameObject& arm = engine.CreateGameObject("Arm", &hub.transform());
+    auto* box = arm.AddComponent<BoxCollider>();
+    box->size = {2.0f, 2.0f, 2.0f};
+    (void)box->worldShape();
+    arm.transform().SetLocalPosition({3.0f, 4.0f, 0.0f});
+    arm.transform().SetLocalEulerAngles({0.0f, 70.0f, 0.0f});
+    const Collider::Reach reach = box->worldReach();
+    EXPECT_EQ(reach.center, (Vector3{10.0f, 0.0f, 0.0f}));
+    const float needed = 5.0f + std::sqrt(3.0f);
+    EXPECT_GE(reach.radius, needed);
+    EXPECT_LT(reach.radius, 2.0f * needed);
+}
 
 struct ShapeChange {
     const char* name;
