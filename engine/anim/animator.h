@@ -139,7 +139,7 @@ private:
         Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     std::vector<std::vector<CurveState>> curveStates_;
-    std::vector<BonePose> shownPose_;                    // as last put on the bones
+    std::vector<BonePose> shownPose_;  // as last put on the bones
     std::vector<BonePose> fadeFrom_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;

@@ -51,7 +51,8 @@ const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs() {
         if (!body.hasBody) continue;
         for (std::size_t i = 0; i < p; ++i)
             if (!intervals_[i].hasBody && body.lo <= intervals_[i].hi) emit(intervals_[i], body);
-        for (std::size_t k = p + 1; k < intervals_.size() && intervals_[k].lo <= body.hi; ++k) emit(body, intervals_[k]);
+        for (std::size_t k = p + 1; k < intervals_.size() && intervals_[k].lo <= body.hi; ++k)
+            emit(body, intervals_[k]);
     }
     return pairs_;
 }

@@ -107,7 +107,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 // most its largest axis: |position + turn(scale * p)| <= |position| + largest scale * |p|.
 Collider::Reach Collider::worldReach() const {
     float offset = glm::length(center);  // from the origin of the transform reached
-    float scale = 1.0f;                   // the largest stretch of the scales passed
+    float scale = 1.0f;                  // the largest stretch of the scales passed
     const Transform* t = &transform();
     for (; t && !t->worldPoseKnown(); t = t->parent()) {
         const float stretch = LargestAbs(t->localScale());

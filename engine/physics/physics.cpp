@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,11 @@ std::shared_ptr<Object> Owning(Object& object) { return object.shared_from_this(
 
 // The share a body's and a far collider's reaches are widened by for the rounding of the test.
 constexpr float kReachSlack = 1e-4f;
+
+// About a chest's size: the spheres of bodies that fit in a box this wide share it.
+constexpr float kBodyBoxSize = 8.0f;
+
+float LargestAbs(Vector3 v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
 
 int Depth(const Transform& t) {
     int depth = 0;
@@ -35,6 +41,14 @@ struct Physics::Candidate {
 struct Physics::BodySphere {
     Vector3 center;
     float radius;
+    std::size_t box;  // the body box it is in
+};
+
+// Most of a level is far from every body: one test against a box round the spheres of bodies
+// close together (such as the coins in the chest) stands for the tests against each.
+struct Physics::BodyBox {
+    Vector3 lo;
+    Vector3 hi;
 };
 
 struct Physics::Move {
@@ -98,6 +112,7 @@ void Physics::MakeRoom() {
     const std::size_t colliders = colliders_.size();
     fit(live_, colliders);
     fit(bodySpheres_, colliders);
+    fit(bodyBoxes_, colliders);
     fit(testing_, colliders);
     fit(tests_, colliders);
     fit(lastTests_, colliders);
@@ -138,10 +153,23 @@ void Physics::GatherCandidates() {
         bodiesVersion_ = engine_.hierarchyVersion();
     }
     bodySpheres_.clear();
+    bodyBoxes_.clear();
     for (const ColliderEntry& entry : colliders_) {
         if (!entry.body || !entry.collider->isActiveAndEnabled()) continue;
         const WorldShape shape = entry.collider->worldShape();
-        bodySpheres_.push_back({shape.center, shape.boundingRadius});
+        const float reach = shape.boundingRadius * (1.0f + kReachSlack) + kReachSlack * LargestAbs(shape.center);
+        const BodyBox own{shape.center - reach, shape.center + reach};
+        auto box = std::find_if(bodyBoxes_.begin(), bodyBoxes_.end(), [&](const BodyBox& b) {
+            return LargestAbs(glm::max(b.hi, own.hi) - glm::min(b.lo, own.lo)) <= kBodyBoxSize;
+        });
+        if (box == bodyBoxes_.end()) {
+            box = bodyBoxes_.insert(bodyBoxes_.end(), own);
+        } else {
+            box->lo = glm::min(box->lo, own.lo);
+            box->hi = glm::max(box->hi, own.hi);
+        }
+        bodySpheres_.push_back(
+            {shape.center, shape.boundingRadius, static_cast<std::size_t>(box - bodyBoxes_.begin())});
     }
     live_.clear();
     for (const ColliderEntry& entry : colliders_) {
@@ -153,13 +181,19 @@ void Physics::GatherCandidates() {
     }
 }
 
+// Not a number, as from an infinite position, is never far.
 bool Physics::FarFromEveryBody(const Collider& collider) const {
     const Collider::Reach reach = collider.worldReach();
-    for (const BodySphere& body : bodySpheres_) {
-        const Vector3 d = body.center - reach.center;
-        const float apart = (reach.radius + body.radius) * (1.0f + kReachSlack);
-        // Not a number, as from an infinite position, is never far.
-        if (!(glm::dot(d, d) > apart * apart)) return false;
+    const float slackReach = reach.radius * (1.0f + kReachSlack);
+    for (std::size_t box = 0; box < bodyBoxes_.size(); ++box) {
+        const Vector3 d = reach.center - glm::clamp(reach.center, bodyBoxes_[box].lo, bodyBoxes_[box].hi);
+        if (glm::dot(d, d) > slackReach * slackReach) continue;
+        for (const BodySphere& sphere : bodySpheres_) {
+            if (sphere.box != box) continue;
+            const Vector3 e = sphere.center - reach.center;
+            const float apart = (reach.radius + sphere.radius) * (1.0f + kReachSlack);
+            if (!(glm::dot(e, e) > apart * apart)) return false;
+        }
     }
     return true;
 }
@@ -181,7 +215,8 @@ void Physics::FindOverlaps() {
         ExactTest test{{a.id, b.id}, {a.shapeVersion, b.shapeVersion}, false};
         last = std::lower_bound(last, lastTests_.cend(), test.key,
                                 [](const ExactTest& t, const PairKey& key) { return t.key < key; });
-        const bool kept = last != lastTests_.cend() && last->key == test.key && last->shapeVersions == test.shapeVersions;
+        const bool kept =
+            last != lastTests_.cend() && last->key == test.key && last->shapeVersions == test.shapeVersions;
         test.overlapping = kept ? last->overlapping : Overlaps(a.shape, b.shape);
         tests_.push_back(test);
         if (test.overlapping) overlapping_.emplace_back(older, newer);

@@ -57,6 +57,7 @@ private:
     struct Candidate;
     struct Move;
     struct BodySphere;
+    struct BodyBox;
     // An exact test of a pair and the shapes it was made on: while neither shape changes, it holds.
     struct ExactTest {
         PairKey key;
@@ -87,11 +88,12 @@ private:
 
     // A step's working lists, kept between steps so that a steady step allocates nothing.
     std::vector<Move> moves_;
-    std::vector<Candidate> live_;  // colliders in play, in registration order
+    std::vector<Candidate> live_;          // colliders in play, in registration order
     std::vector<BodySphere> bodySpheres_;  // of the colliders in play that have a body
-    std::vector<IndexPair> testing_;      // the pairs to test, sorted
-    std::vector<ExactTest> lastTests_;    // the last step's, sorted by key
-    std::vector<ExactTest> tests_;        // this step's, sorted by key
+    std::vector<BodyBox> bodyBoxes_;       // around those spheres, a box for a few close together
+    std::vector<IndexPair> testing_;       // the pairs to test, sorted
+    std::vector<ExactTest> lastTests_;     // the last step's, sorted by key
+    std::vector<ExactTest> tests_;         // this step's, sorted by key
     std::vector<IndexPair> overlapping_;
     std::vector<PairKey> touchingNow_;
     std::vector<IndexPair> began_;

@@ -286,9 +286,8 @@ TEST(MathSameBits, TellsWhatEqualityCannot) {
         Vector3 a, b;
         bool same;
     } cases[] = {
-        {{1, 2, 3}, {1, 2, 3}, true},           {{1, 2, 3}, {1, 2, 3.0000002f}, false},
-        {{0, 0, 0}, {0, -0.0f, 0}, false},      {{nan, 0, 0}, {nan, 0, 0}, true},
-        {{nan, 0, 0}, {-nan, 0, 0}, false},     {{0, 0, 1}, {1, 0, 0}, false},
+        {{1, 2, 3}, {1, 2, 3}, true},     {{1, 2, 3}, {1, 2, 3.0000002f}, false}, {{0, 0, 0}, {0, -0.0f, 0}, false},
+        {{nan, 0, 0}, {nan, 0, 0}, true}, {{nan, 0, 0}, {-nan, 0, 0}, false},     {{0, 0, 1}, {1, 0, 0}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a.x << "," << c.a.y << "," << c.a.z;
 }

@@ -560,11 +560,32 @@ TEST_F(TriggerContacts, CollidersUnderTurningPartsTouchAsTestingEveryPairSays) {
         touching = now;
         for (Transform* hub : hubs) hub->Rotate({0.0f, random.Range(5.0f, 40.0f), random.Range(-5.0f, 5.0f)});
         for (Transform* arm : arms)
-            if (random.Value() < 0.3f) arm->SetLocalPosition(arm->localPosition() + Vector3{random.Range(-0.5f, 0.5f), 0.0f, 0.0f});
+            if (random.Value() < 0.3f)
+                arm->SetLocalPosition(arm->localPosition() + Vector3{random.Range(-0.5f, 0.5f), 0.0f, 0.0f});
         for (Transform* body : bodies)
             body->SetPosition(body->position() + Vector3{random.Range(-1.5f, 1.5f), 0.0f, random.Range(-1.5f, 1.5f)});
     }
     EXPECT_GT(contacts, 40u);
+}
+
+// A blade on a turning arm swings into a big ball: the ball's whole size counts when the blade,
+// under a moving part, is told apart from the bodies.
+TEST_F(TriggerContacts, ABladeSwingingIntoABigBodyTouchesIt) {
+    GameObject& ball = engine.CreateGameObject("Ball");
+    ball.AddComponent<SphereCollider>()->radius = 3.0f;
+    ball.AddComponent<Rigidbody>()->isKinematic = true;
+    Record(ball);
+    GameObject& stand = engine.CreateGameObject("Stand");
+    stand.transform().SetPosition({5.0f, 0.0f, 0.0f});
+    GameObject& hub = engine.CreateGameObject("Hub", &stand.transform());
+    GameObject& arm = engine.CreateGameObject("Arm", &hub.transform());
+    arm.transform().SetLocalPosition({1.8f, 0.0f, 0.0f});
+    Box("Blade", {0.0f, 0.0f, 0.0f}, true, &arm.transform()).transform().SetLocalPosition(Vector3{0.0f});
+    Step();
+    ASSERT_TRUE(log->empty());
+    hub.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"Ball<-Blade", "Blade<-Ball"}));
 }
 
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
@@ -837,9 +858,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReachCase {
     const char* name;
-    int depth;            // transforms from the known one down to the collider's
-    float spread;         // local positions in [-spread, spread]
-    float minScale;       // scale axes in [minScale, maxScale], each turned negative at random
+    int depth;       // transforms from the known one down to the collider's
+    float spread;    // local positions in [-spread, spread]
+    float minScale;  // scale axes in [minScale, maxScale], each turned negative at random
     float maxScale;
     Vector3 knownAt;      // where the transform whose pose is at hand stands
     bool knownIsTheRoot;  // or it stands under a turned and stretched parent
@@ -858,8 +879,13 @@ TEST_P(ColliderReach, HoldsTheBoundingSphereOfTheWorldShape) {
             s[axis] = random.Range(c.minScale, c.maxScale) * (random.Value() < 0.3f ? -1.0f : 1.0f);
         return s;
     };
-    auto spread = [&] { return Vector3{random.Range(-c.spread, c.spread), random.Range(-c.spread, c.spread), random.Range(-c.spread, c.spread)}; };
-    auto turn = [&] { return Vector3{random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)}; };
+    auto spread = [&] {
+        return Vector3{random.Range(-c.spread, c.spread), random.Range(-c.spread, c.spread),
+                       random.Range(-c.spread, c.spread)};
+    };
+    auto turn = [&] {
+        return Vector3{random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)};
+    };
     for (int trial = 0; trial < 200; ++trial) {
         Engine engine;
         GameObject* top = nullptr;
