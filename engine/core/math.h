@@ -2,6 +2,9 @@
 // The engine's spatial conventions on top of GLM: left-handed, y up, z forward, x right.
 // Euler angles are in degrees and applied z, then x, then y (so yaw is outermost).
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -46,6 +49,10 @@ struct Color {
 [[nodiscard]] float Clamp01(float v);
 [[nodiscard]] float Clamp(float v, float lo, float hi);
 [[nodiscard]] float Distance(Vector3 a, Vector3 b);
+// The largest of the axes' absolute values: how far a scale stretches at most.
+[[nodiscard]] inline float LargestAbs(Vector3 v) {
+    return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z)));
+}
 // Equal in every bit: unlike ==, 0 and -0 differ and a NaN equals itself. What is worked out of
 // one vector holds for the other to the last bit.
 [[nodiscard]] bool SameBits(Vector3 a, Vector3 b);

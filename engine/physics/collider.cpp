@@ -18,8 +18,6 @@ constexpr float kParallelSlack = 1e-6f;
 // step is some 1e-7 of a figure, and a shape is a few dozen operations deep.
 constexpr float kReachSlack = 1e-4f;
 
-float LargestAbs(Vector3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
-
 bool SpheresOverlap(const WorldShape& a, const WorldShape& b) {
     const Vector3 d = b.center - a.center;
     const float reach = a.boundingRadius + b.boundingRadius;

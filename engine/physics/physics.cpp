@@ -19,8 +19,6 @@ constexpr float kReachSlack = 1e-4f;
 // About a chest's size: the spheres of bodies that fit in a box this wide share it.
 constexpr float kBodyBoxSize = 8.0f;
 
-float LargestAbs(Vector3 v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
-
 int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;

@@ -280,6 +280,14 @@ TEST(MathClamp, KeepsValuesWithinBounds) {
     EXPECT_FLOAT_EQ(Distance({0, 0, 0}, {3, 4, 0}), 5);
 }
 
+TEST(MathLargestAbs, TakesTheLargestAxisWhateverItsSign) {
+    const struct {
+        Vector3 v;
+        float largest;
+    } cases[] = {{{1, 2, 3}, 3}, {{-4, 2, 3}, 4}, {{1, -5, 3}, 5}, {{0, 0, -0.5f}, 0.5f}, {{0, 0, 0}, 0}};
+    for (const auto& c : cases) EXPECT_EQ(LargestAbs(c.v), c.largest) << c.v.x << "," << c.v.y << "," << c.v.z;
+}
+
 TEST(MathSameBits, TellsWhatEqualityCannot) {
     const float nan = std::nanf("");
     const struct {
