@@ -14,12 +14,13 @@
 namespace engine {
 namespace {
 
-// A whole number's value: its digits while there are few, else its text read as a long.
+// A whole number's value, "-0" being 0.
+int64_t Whole(uint64_t magnitude, bool negative) {
+    const auto value = static_cast<int64_t>(magnitude);
+    return negative ? -value : value;
+}
+
 int64_t Whole(const JsonCursor::Number& number) {
-    if (number.fewDigits) {
-        const auto value = static_cast<int64_t>(number.digits);
-        return number.text.front() == '-' ? -value : value;
-    }
     int64_t value = 0;
     const char* last = number.text.data() + number.text.size();
     if (std::from_chars(number.text.data(), last, value).ec != std::errc{}) throw NotTaken{};
@@ -28,6 +29,10 @@ int64_t Whole(const JsonCursor::Number& number) {
 
 // As the general reader converts: a whole number from its integer, anything else from its double.
 float ReadFloat(JsonCursor& cursor) {
+    if (const auto number = cursor.ReadShortNumber()) {
+        if (number->integer) return static_cast<float>(Whole(number->digits, number->negative));
+        return static_cast<float>(number->value);
+    }
     const JsonCursor::Number number = cursor.ReadNumber();
     if (number.integer) return static_cast<float>(Whole(number));
     const double value = JsonCursor::ToDouble(number);
