@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ using testing::ContentConfig;
 
 constexpr const char* kFile = "content/Animations/Bad.json";
 
-// What the general reader makes of a text: its clip, or the lines of what is wrong.
+// What the general reader makes of a text: its clip, or the lines of what is wrong, or the
+// parser's problem when the text is no JSON.
 struct GeneralRead {
     std::shared_ptr<AnimationClip> clip;
     std::vector<std::string> errors;
