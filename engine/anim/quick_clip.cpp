@@ -109,13 +109,15 @@ void Require(unsigned given, unsigned required) {
 }
 
 Vector3 ReadVector(JsonCursor& cursor) {
-    Vector3 v{0.0f};
-    int count = 0;
-    ReadArray(cursor, [&] {
-        if (count == 3) throw NotTaken{};
-        v[count++] = ReadFloat(cursor);
-    });
-    if (count != 3) throw NotTaken{};
+    Vector3 v;
+    cursor.Expect('[');
+    for (int i = 0; i < 3; ++i) {
+        cursor.SkipSpace();
+        v[i] = ReadFloat(cursor);
+        cursor.SkipSpace();
+        if (i < 2) cursor.Expect(',');
+    }
+    cursor.Expect(']');
     return v;
 }
 
