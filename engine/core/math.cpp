@@ -1,10 +1,8 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -119,8 +117,8 @@ float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
 
 // What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 bool SameBits(Vector3 a, Vector3 b) {
-    using Bits = std::array<uint32_t, 3>;
-    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
