@@ -14,33 +14,40 @@ int PiecesFor(double turn, double maxAngleRadians) {
 // few roundings of the series.
 constexpr double kBoundSlack = 1e-12;
 
+// The angle between u and v lies in [low, high] (grown to hold it where they were smaller),
+// unless it is more than 45 degrees: beyond that the series' terms shrink too slowly to
+// bracket it tightly, and the answer is false.
+bool BracketAngle(const DVec& u, const DVec& v, double& low, double& high) {
+    const double cosine = glm::dot(u, v);
+    const double tangent = glm::length(glm::cross(u, v)) / cosine;
+    if (!(cosine > 0.0 && tangent <= 1.0)) return false;
+    // atan lies between consecutive partial sums of t - t^3/3 + t^5/5 - t^7/7 + ... for t in [0, 1].
+    const double t2 = tangent * tangent;
+    const double above = tangent * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0)));
+    const double below = above - tangent * t2 * t2 * t2 * (1.0 / 7.0);
+    low = std::max(low, below);
+    high = std::max(high, above);
+    return true;
+}
+
 }  // namespace
 
 int Cubic::EvenPieces(double maxAngleRadians) const {
     // The count only needs the turn to the nearest step of maxAngleRadians, and atan2 costs more
-    // than the rest of a segment's set-up: the alternating series of atan brackets each angle
-    // between two of its partial sums, and atan2 settles only a bracket that straddles a step.
-    const DVec v[3] = {h0_, h1_, h2_};
-    double lowest = 0.0;
-    double highest = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = i + 1; j < 3; ++j) {
-            if (!(handleLength2_[i] > negligible2_ && handleLength2_[j] > negligible2_)) continue;
-            const double sine = glm::length(glm::cross(v[i], v[j]));
-            const double cosine = glm::dot(v[i], v[j]);
-            const double tangent = sine / cosine;
-            // Up to 45 degrees, where the series' terms shrink fast enough to bracket tightly.
-            if (!(cosine > 0.0 && tangent <= 1.0)) return PiecesFor(TurnBound(), maxAngleRadians);
-            const double t2 = tangent * tangent;
-            const double high = tangent * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0)));
-            const double low = high - tangent * t2 * t2 * t2 * (1.0 / 7.0);
-            lowest = std::max(lowest, low);
-            highest = std::max(highest, high);
-        }
+    // than the rest of a segment's set-up: the series of atan brackets each angle, and atan2
+    // settles only a bracket that straddles a step.
+    const bool tells[3] = {handleLength2_[0] > negligible2_, handleLength2_[1] > negligible2_,
+                           handleLength2_[2] > negligible2_};
+    double low = 0.0;
+    double high = 0.0;
+    const bool bracketed = (!(tells[0] && tells[1]) || BracketAngle(h0_, h1_, low, high)) &&
+                           (!(tells[0] && tells[2]) || BracketAngle(h0_, h2_, low, high)) &&
+                           (!(tells[1] && tells[2]) || BracketAngle(h1_, h2_, low, high));
+    if (bracketed) {
+        const int fewest = PiecesFor(low * (1.0 - kBoundSlack), maxAngleRadians);
+        if (fewest == PiecesFor(high * (1.0 + kBoundSlack), maxAngleRadians)) return fewest;
     }
-    const int fewest = PiecesFor(lowest * (1.0 - kBoundSlack), maxAngleRadians);
-    const int most = PiecesFor(highest * (1.0 + kBoundSlack), maxAngleRadians);
-    return fewest == most ? fewest : PiecesFor(TurnBound(), maxAngleRadians);
+    return PiecesFor(TurnBound(), maxAngleRadians);
 }
 
 double Cubic::TurnBound() const {

@@ -96,8 +96,8 @@ private:
     [[nodiscard]] bool Accepts(const Sample& s) const {
         const DVec chord = s.point - last_;
         if (chord == DVec(0.0)) return true;
-        if (heading_ != DVec(0.0) && !WithinAngle(heading_, chord, headingTan2_)) return false;
-        return s.tangent == DVec(0.0) || WithinAngle(chord, s.tangent, halfTan2_);
+        if (s.tangent != DVec(0.0) && !WithinAngle(chord, s.tangent, halfTan2_)) return false;
+        return heading_ == DVec(0.0) || WithinAngle(heading_, chord, headingTan2_);
     }
 
     void Place(const Sample& s) {
