@@ -22,19 +22,26 @@ std::string SizeText(std::size_t bytes) {
 }  // namespace
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    BoundedRead result;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        BoundedRead result;
         if (errno == ENOENT)
             result.missing = true;
         else
             result.problem = ErrnoText("cannot open");
         return result;
     }
-    // Read in place, at the size the file says it has; a file that grows meanwhile is read on.
     struct stat info {};
-    const std::size_t expected =
-        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd, &info) != 0) info = {};
+    return ReadBoundedFile(fd, info, maxBytes);
+}
+
+BoundedRead ReadBoundedFile(int fd, const struct stat& info, std::size_t maxBytes) {
+    BoundedRead result;
+    // Read in place, at the size the file says it has. A plain file that gives less than asked
+    // for has ended; anything else, and a file that grows meanwhile, is read on to its end.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    const bool plain = S_ISREG(info.st_mode);
     std::size_t size = 0;
     result.text.resize(std::min(expected, maxBytes) + 1);
     for (;;) {
@@ -51,6 +58,7 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBy
             result.problem = "larger than " + SizeText(maxBytes);
             break;
         }
+        if (plain && size < result.text.size()) break;
     }
     result.text.resize(size);
     ::close(fd);

@@ -2,6 +2,8 @@
 // Reads a whole file that comes from outside the program, up to a size no sensible file of its
 // kind reaches, so that a device or a runaway file cannot fill the memory.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -16,5 +18,7 @@ struct BoundedRead {
 };
 
 [[nodiscard]] BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);
+// The same for a file already open, with what fstat says of it; the file is closed after.
+[[nodiscard]] BoundedRead ReadBoundedFile(int fd, const struct stat& info, std::size_t maxBytes);
 
 }  // namespace engine

@@ -11,10 +11,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Up to this many digits make a whole number that a double holds exactly.
-constexpr int kExactDigits = 15;
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
 // Beyond any exponent a double can use.
 constexpr int kExponentCap = 100000;
@@ -40,6 +36,10 @@ char Unescaped(char c) {
 
 }  // namespace
 
+const double JsonCursor::kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 void JsonCursor::ExpectWord(std::string_view word) {
     if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
         throw NotTaken{};
@@ -48,34 +48,45 @@ void JsonCursor::ExpectWord(std::string_view word) {
 
 std::string JsonCursor::String() {
     Expect('"');
-    std::string text;
-    while (true) {
-        const char* run = at_;
-        while (at_ != end_ && IsPlain(*at_)) ++at_;
-        text.append(run, at_);
-        if (Take('"')) return text;
+    const char* run = PlainRun();
+    // Most strings have no escape: made at their size in one go.
+    if (Take('"')) return std::string(run, at_ - 1);
+    std::string text(run, at_);
+    for (;;) {
         Expect('\\');
         text += Unescaped(Peek());
         ++at_;
+        run = PlainRun();
+        text.append(run, at_);
+        if (Take('"')) return text;
     }
 }
 
-void JsonCursor::Digits(Number& number, bool fraction) {
+const char* JsonCursor::PlainRun() {
     const char* first = at_;
+    while (at_ != end_ && IsPlain(*at_)) ++at_;
+    return first;
+}
+
+void JsonCursor::Digits(Number& number, bool fraction) {
+    // Locals rather than members in the loop: stores through `number` could alias them.
+    const char* first = at_;
+    const char* at = at_;
     uint64_t digits = number.digits;
     int significant = number.significant;
-    for (; at_ != end_; ++at_) {
-        const unsigned digit = static_cast<unsigned char>(*at_) - static_cast<unsigned>('0');
+    for (; at != end_; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
         if (digit > 9) break;
         // Past the few digits a double holds the whole number is wrong, but then it is not used.
         digits = digits * 10 + digit;
         significant += digits != 0 ? 1 : 0;  // leading zeros are not significant
     }
-    if (at_ == first) throw NotTaken{};
-    if (fraction) number.scale -= static_cast<int>(at_ - first);
+    if (at == first) throw NotTaken{};
+    at_ = at;
+    if (fraction) number.scale -= static_cast<int>(at - first);
     number.digits = digits;
     number.significant = significant;
-    if (significant > kExactDigits) number.fewDigits = false;
+    if (significant > kShortDigits) number.fewDigits = false;
 }
 
 void JsonCursor::ExponentDigits(Number& number, bool negative) {

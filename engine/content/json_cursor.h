@@ -4,6 +4,7 @@
 // which the careful parser is left to read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,11 @@ public:
         return true;
     }
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        // One test a character: JSON's four spaces are bits of a mask over the bytes up to ' '.
+        constexpr uint64_t kSpaces = (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
+        const char* at = at_;
+        while (at != end_ && static_cast<unsigned char>(*at) <= ' ' && ((kSpaces >> *at) & 1) != 0) ++at;
+        at_ = at;
     }
     void ExpectWord(std::string_view word);
     std::string String();
@@ -50,7 +55,24 @@ public:
     // The double nearest to the number, as the C library reads it; NotTaken when out of range.
     [[nodiscard]] static double ToDouble(Number number);
 
+    // A number of at most 15 digits and no exponent, which is nearly every number content holds,
+    // read in one pass: as ReadNumber and ToDouble would read it. Null, with the cursor where it
+    // was, for any other number.
+    struct ShortNumber {
+        bool integer;
+        bool negative;
+        uint64_t digits;  // all of them, the fraction's too
+        double value;     // of a number with a fraction: whole numbers go by their digits
+    };
+    [[nodiscard]] std::optional<ShortNumber> ReadShortNumber();
+
 private:
+    static constexpr int kShortDigits = 15;  // a whole number of this many is an exact double
+    static const double kExactPowersOfTen[];
+    static const char* AddDigits(const char* at, const char* end, uint64_t& digits);
+    // Steps over characters that stand for themselves in a string; where they began.
+    const char* PlainRun();
+
     // One or more digits; those of a fraction scale the number down.
     void Digits(Number& number, bool fraction);
     void ExponentDigits(Number& number, bool negative);
@@ -58,5 +80,45 @@ private:
     const char* at_;
     const char* end_;
 };
+
+inline const char* JsonCursor::AddDigits(const char* at, const char* end, uint64_t& digits) {
+    uint64_t sum = digits;
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        sum = sum * 10 + digit;
+    }
+    digits = sum;
+    return at;
+}
+
+inline std::optional<JsonCursor::ShortNumber> JsonCursor::ReadShortNumber() {
+    const char* at = at_;
+    const bool negative = at != end_ && *at == '-';
+    if (negative) ++at;
+    const char* first = at;
+    uint64_t digits = 0;
+    if (at != end_ && *at == '0') {
+        ++at;  // a leading zero stands alone
+    } else {
+        at = AddDigits(at, end_, digits);
+        if (at == first) return std::nullopt;
+    }
+    long fraction = 0;
+    if (at != end_ && *at == '.') {
+        const char* point = ++at;
+        at = AddDigits(at, end_, digits);
+        fraction = at - point;
+        if (fraction == 0) return std::nullopt;
+    }
+    const long count = (at - first) - (fraction > 0 ? 1 : 0);
+    if (count > kShortDigits || (at != end_ && (*at == 'e' || *at == 'E' || (*at >= '0' && *at <= '9'))))
+        return std::nullopt;
+    at_ = at;
+    if (fraction == 0) return ShortNumber{true, negative, digits, 0.0};
+    // One division by an exact power of ten rounds once, as the C library's conversion does.
+    const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+    return ShortNumber{false, negative, digits, negative ? -value : value};
+}
 
 }  // namespace engine

@@ -102,8 +102,7 @@ private:
                 pointer += '/';
                 pointer += std::to_string(innermost ? frame.count : frame.count - 1);
             } else if (!innermost || frame.keyPending) {
-                pointer += '/';
-                pointer += EscapePointerSegment(frame.key);
+                AppendPointerSegment(pointer, frame.key);
             }
         }
         return pointer;
@@ -133,18 +132,16 @@ std::optional<json> ParseJson(std::string_view text, JsonProblem& problem) {
     return std::move(builder.document());
 }
 
-std::string EscapePointerSegment(std::string_view key) {
-    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) return std::string(key);
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
+void AppendPointerSegment(std::string& pointer, std::string_view key) {
+    pointer += '/';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] != '~' && key[i] != '/') continue;
+        pointer.append(key.data() + plain, i - plain);
+        pointer += key[i] == '~' ? "~0" : "~1";
+        plain = i + 1;
     }
-    return escaped;
+    pointer.append(key.data() + plain, key.size() - plain);
 }
 
 std::string Describe(const JsonProblem& problem) {

@@ -24,8 +24,8 @@ struct JsonProblem {
 
 [[nodiscard]] std::optional<nlohmann::json> ParseJson(std::string_view text, JsonProblem& problem);
 
-// A key as a segment of a JSON pointer: "~" is "~0" and "/" is "~1".
-[[nodiscard]] std::string EscapePointerSegment(std::string_view key);
+// Appends "/" and the key as a segment of a JSON pointer: "~" is "~0" and "/" is "~1".
+void AppendPointerSegment(std::string& pointer, std::string_view key);
 
 // "/pointer: message", or the message alone when the problem is in the document as a whole.
 [[nodiscard]] std::string Describe(const JsonProblem& problem);

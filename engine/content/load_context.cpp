@@ -16,17 +16,22 @@ bool LoadContext::Fail(std::string_view message) {
 
 std::string LoadContext::pointer() const {
     std::string joined;
-    for (const auto& segment : segments_) joined += "/" + segment;
+    for (const Segment& segment : segments_) {
+        if (segment.index == kNoIndex)
+            AppendPointerSegment(joined, segment.key);
+        else
+            joined += "/" + std::to_string(segment.index);
+    }
     return joined;
 }
 
-LoadContext::Step::Step(LoadContext& context, std::string segment) : context_(context) {
-    context_.segments_.push_back(std::move(segment));
+LoadContext::Step::Step(LoadContext& context, std::string_view key, std::size_t index) : context_(context) {
+    context_.segments_.push_back({key, index});
 }
 
-LoadContext::Step LoadContext::Enter(std::string_view key) { return Step(*this, EscapePointerSegment(key)); }
+LoadContext::Step LoadContext::Enter(std::string_view key) { return Step(*this, key, kNoIndex); }
 
-LoadContext::Step LoadContext::Enter(std::size_t index) { return Step(*this, std::to_string(index)); }
+LoadContext::Step LoadContext::Enter(std::size_t index) { return Step(*this, {}, index); }
 
 void LoadContext::AddNode(Node node) {
     nodeByPath_.emplace(node.path, nodes_.size());

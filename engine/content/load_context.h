@@ -35,7 +35,7 @@ public:
     // Logs "file: /json/pointer: message" as an error and returns false.
     bool Fail(std::string_view message);
     [[nodiscard]] int errorCount() const { return errorCount_; }
-    // The JSON pointer of the value being read ("" at the top).
+    // The JSON pointer of the value being read ("" at the top), spelled out only when asked for.
     [[nodiscard]] std::string pointer() const;
 
     // Goes one step down into a key or an index for as long as it lives.
@@ -47,9 +47,11 @@ public:
 
     private:
         friend class LoadContext;
-        Step(LoadContext& context, std::string segment);
+        Step(LoadContext& context, std::string_view key, std::size_t index);
         LoadContext& context_;
     };
+    // The key is kept as it is, not copied: it must outlive the step, as the keys of the document
+    // being read and the names of fields do.
     [[nodiscard]] Step Enter(std::string_view key);
     [[nodiscard]] Step Enter(std::size_t index);
 
@@ -63,7 +65,12 @@ public:
 private:
     Resources& resources_;
     std::string file_;
-    std::vector<std::string> segments_;  // escaped pointer segments
+    struct Segment {
+        std::string_view key;  // when the index is kNoIndex
+        std::size_t index;
+    };
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    std::vector<Segment> segments_;
     int errorCount_ = 0;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, std::size_t> nodeByPath_;

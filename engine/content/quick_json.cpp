@@ -52,8 +52,16 @@ private:
             case 't': cursor_.ExpectWord("true"); return true;
             case 'f': cursor_.ExpectWord("false"); return false;
             case 'n': cursor_.ExpectWord("null"); return nullptr;
-            default: return NumberValue(cursor_.ReadNumber());
+            default: return Number();
         }
+    }
+
+    json Number() {
+        const auto number = cursor_.ReadShortNumber();
+        if (!number) return NumberValue(cursor_.ReadNumber());
+        if (!number->integer) return number->value;
+        if (number->negative) return -static_cast<json::number_integer_t>(number->digits);
+        return static_cast<json::number_unsigned_t>(number->digits);
     }
 
     json Object(std::size_t depth) {

@@ -21,7 +21,15 @@ T Whole(JsonCursor::Number number) {
 }
 
 // As the general reader converts: a whole number from its integer, anything else from its double.
+// A short whole number as a signed one: "-0" is 0, not -0.
+int64_t Signed(const JsonCursor::ShortNumber& number) {
+    const auto magnitude = static_cast<int64_t>(number.digits);
+    return number.negative ? -magnitude : magnitude;
+}
+
 float ReadFloat(JsonCursor& cursor) {
+    if (const auto number = cursor.ReadShortNumber())
+        return number->integer ? static_cast<float>(Signed(*number)) : static_cast<float>(number->value);
     const JsonCursor::Number number = cursor.ReadNumber();
     if (number.integer) return static_cast<float>(Whole<int64_t>(number));
     const double value = JsonCursor::ToDouble(number);
@@ -57,8 +65,17 @@ void ReadVectors(JsonCursor& cursor, std::vector<glm::vec<N, float>>& out) {
     });
 }
 
+int32_t ReadIndex(JsonCursor& cursor) {
+    const auto number = cursor.ReadShortNumber();
+    if (!number) return Whole<int32_t>(cursor.ReadNumber());
+    const int64_t value = Signed(*number);
+    if (!number->integer || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        throw NotTaken{};
+    return static_cast<int32_t>(value);
+}
+
 void ReadIndices(JsonCursor& cursor, std::vector<int32_t>& out) {
-    ReadArray(cursor, [&] { out.push_back(Whole<int32_t>(cursor.ReadNumber())); });
+    ReadArray(cursor, [&] { out.push_back(ReadIndex(cursor)); });
 }
 
 void ReadMesh(JsonCursor& cursor, Mesh& mesh) {

@@ -94,7 +94,7 @@ void ReadMeshDocument(const json& document, Mesh& mesh, LoadContext& ctx) {
 }  // namespace
 
 Resources::Resources(Engine& engine, std::filesystem::path contentDir)
-    : engine_(engine), contentDir_(std::move(contentDir)) {
+    : engine_(engine), contentDir_(std::move(contentDir)), folder_(contentDir_) {
     std::filesystem::path normal = contentDir_.lexically_normal();
     if (!normal.empty() && normal.filename().empty()) normal = normal.parent_path();
     contentName_ = normal.filename().string();
@@ -147,17 +147,20 @@ bool Resources::HasFile(const std::string& relativeFile) const {
 // The file's text, or nothing after an error line.
 std::optional<std::string> Resources::ReadTextFile(std::string_view kind, std::string_view path,
                                                    const std::string& relativeFile) const {
-    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
-        FailLoad(kind, path, *problem);
-        return std::nullopt;
+    std::optional<BoundedRead> read = folder_.ReadPlainFile(relativeFile, kMaxJsonBytes);
+    if (!read) {
+        if (std::optional<std::string> problem = FileProblem(relativeFile)) {
+            FailLoad(kind, path, *problem);
+            return std::nullopt;
+        }
+        read = ReadBoundedFile(contentDir_ / relativeFile, kMaxJsonBytes);
     }
-    BoundedRead read = ReadBoundedFile(contentDir_ / relativeFile, kMaxJsonBytes);
-    if (read.missing || read.problem) {
+    if (read->missing || read->problem) {
         FailLoad(kind, path,
-                 DisplayName(relativeFile) + " cannot be read" + (read.problem ? " (" + *read.problem + ")" : ""));
+                 DisplayName(relativeFile) + " cannot be read" + (read->problem ? " (" + *read->problem + ")" : ""));
         return std::nullopt;
     }
-    return std::move(read.text);
+    return std::move(read->text);
 }
 
 // The parsed text of the file, or nothing after an error line.

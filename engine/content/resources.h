@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/content_folder.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -105,6 +106,7 @@ private:
 
     Engine& engine_;
     std::filesystem::path contentDir_;
+    ContentFolder folder_;
     std::string contentName_;
     std::unordered_map<std::string, std::shared_ptr<JsonPrefab>> prefabs_;
     std::unordered_map<std::string, std::shared_ptr<JsonPrefab>> scenes_;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/random.h"
@@ -20,9 +22,35 @@ double Converted(const std::string& text) {
     return JsonCursor::ToDouble(number);
 }
 
+bool HasExponentOrManyDigits(const std::string& text) {
+    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.find_first_of("eE") != std::string::npos || digits > 15;
+}
+
+// The one-pass reading, where it takes the number, reads what the C library reads; it leaves
+// only numbers with an exponent or many digits.
+void ExpectTheShortWayAgrees(const std::string& text) {
+    JsonCursor cursor(text);
+    const std::optional<JsonCursor::ShortNumber> number = cursor.ReadShortNumber();
+    if (!number) {
+        EXPECT_TRUE(HasExponentOrManyDigits(text)) << text;
+        EXPECT_EQ(cursor.ReadNumber().text, text) << "the cursor moved";
+        return;
+    }
+    EXPECT_TRUE(cursor.AtEnd()) << text;
+    if (number->integer) {
+        const auto magnitude = static_cast<long long>(number->digits);
+        EXPECT_EQ(number->negative ? -magnitude : magnitude, std::strtoll(text.c_str(), nullptr, 10)) << text;
+    } else {
+        EXPECT_EQ(std::bit_cast<uint64_t>(number->value), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
+            << text;
+    }
+}
+
 void ExpectAsTheCLibrary(const std::string& text) {
     EXPECT_EQ(std::bit_cast<uint64_t>(Converted(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
         << text;
+    ExpectTheShortWayAgrees(text);
 }
 
 TEST(JsonCursorNumbers, ConvertAsTheCLibraryDoes) {
@@ -66,6 +94,14 @@ TEST(JsonCursorNumbers, ConvertManyDecimalsAsTheCLibraryDoes) {
         }
         if (random.Range(0, 4) == 0) text += "e" + std::to_string(random.Range(-30, 31));
         ExpectAsTheCLibrary(text);
+    }
+}
+
+TEST(JsonCursorNumbers, TheShortWayLeavesWhatIsNotANumberWhereItWas) {
+    for (const char* text : {"-", ".5", "1.", "-.5", "01", "-01", "+1", "x"}) {
+        JsonCursor cursor(text);
+        EXPECT_FALSE(cursor.ReadShortNumber()) << text;
+        EXPECT_EQ(cursor.Peek(), text[0]) << text;
     }
 }
 
