@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace engine {
@@ -18,23 +17,17 @@ uint32_t LittleEndian32(const unsigned char* p) {
 }
 
 template <std::size_t N>
-bool ReadBytes(std::ifstream& in, std::array<unsigned char, N>& bytes) {
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(N));
-    return in.gcount() == static_cast<std::streamsize>(N);
+bool ReadBytes(const OpenFile& file, std::size_t offset, std::array<unsigned char, N>& bytes) {
+    return file.ReadAt(offset, bytes.data(), N) == N;
 }
 
 }  // namespace
 
-std::optional<ImageSize> ReadPngSize(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+std::optional<ImageSize> ReadPngSize(const OpenFile& file, std::string& error) {
     // Signature, then the first chunk, which must be IHDR: length, type, width, height.
     std::array<unsigned char, 24> header{};
     static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!ReadBytes(in, header) || !std::equal(kSignature.begin(), kSignature.end(), header.begin()) ||
+    if (!ReadBytes(file, 0, header) || !std::equal(kSignature.begin(), kSignature.end(), header.begin()) ||
         std::string(header.begin() + 12, header.begin() + 16) != "IHDR") {
         error = "is not a PNG file";
         return std::nullopt;
@@ -53,44 +46,35 @@ std::optional<ImageSize> ReadPngSize(const std::filesystem::path& file, std::str
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<float> ReadWavLength(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+std::optional<float> ReadWavLength(const OpenFile& file, std::string& error) {
     std::array<unsigned char, 12> riff{};
-    if (!ReadBytes(in, riff) || std::string(riff.begin(), riff.begin() + 4) != "RIFF" ||
+    if (!ReadBytes(file, 0, riff) || std::string(riff.begin(), riff.begin() + 4) != "RIFF" ||
         std::string(riff.begin() + 8, riff.end()) != "WAVE") {
         error = "is not a WAV file";
         return std::nullopt;
     }
     std::optional<uint32_t> byteRate;
     std::array<unsigned char, 8> chunk{};
-    while (ReadBytes(in, chunk)) {
+    for (std::size_t at = riff.size(); ReadBytes(file, at, chunk);) {
         const std::string id(chunk.begin(), chunk.begin() + 4);
         const uint32_t size = LittleEndian32(&chunk[4]);
+        at += chunk.size();
         if (id == "fmt ") {
             std::array<unsigned char, 12> format{};  // format, channels, sample rate, byte rate
-            if (size < format.size() || !ReadBytes(in, format)) break;
+            if (size < format.size() || !ReadBytes(file, at, format)) break;
             byteRate = LittleEndian32(&format[8]);
-            in.seekg(static_cast<std::streamoff>(size - format.size() + (size & 1u)), std::ios::cur);
         } else if (id == "data") {
             if (!byteRate || *byteRate == 0) {
                 error = "has no sound format before its samples";
                 return std::nullopt;
             }
-            const std::streamoff start = in.tellg();
-            in.seekg(0, std::ios::end);
-            if (start < 0 || in.tellg() - start < static_cast<std::streamoff>(size)) {
+            if (file.size() < at || file.size() - at < size) {
                 error = "is cut short: its samples run past the end of the file";
                 return std::nullopt;
             }
             return static_cast<float>(static_cast<double>(size) / static_cast<double>(*byteRate));
-        } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1u)),
-                     std::ios::cur);  // chunks are padded to even sizes
         }
+        at += size + (size & 1u);  // chunks are padded to even sizes
     }
     error = "has no sound data";
     return std::nullopt;

@@ -3,9 +3,10 @@
 // and a WAV's length. Decoding is a front-end's work.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/content/open_file.h"
 
 namespace engine {
 
@@ -17,9 +18,9 @@ struct ImageSize {
     int height = 0;
 };
 
-// Each gives nothing, with `error` saying why, for a file that cannot be read or is not of its kind.
-[[nodiscard]] std::optional<ImageSize> ReadPngSize(const std::filesystem::path& file, std::string& error);
+// Each gives nothing, with `error` saying why, for a file that is not of its kind.
+[[nodiscard]] std::optional<ImageSize> ReadPngSize(const OpenFile& file, std::string& error);
 // Seconds of sound in a PCM (or any fixed byte rate) WAV file.
-[[nodiscard]] std::optional<float> ReadWavLength(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] std::optional<float> ReadWavLength(const OpenFile& file, std::string& error);
 
 }  // namespace engine

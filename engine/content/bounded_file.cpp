@@ -1,7 +1,5 @@
 #include "engine/content/bounded_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,8 +20,8 @@ std::string SizeText(std::size_t bytes) {
 }  // namespace
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const std::optional<OpenFile> open = OpenFile::Open(file);
+    if (!open) {
         BoundedRead result;
         if (errno == ENOENT)
             result.missing = true;
@@ -31,22 +29,18 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBy
             result.problem = ErrnoText("cannot open");
         return result;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) info = {};
-    return ReadBoundedFile(fd, info, maxBytes);
+    return ReadBoundedFile(*open, maxBytes);
 }
 
-BoundedRead ReadBoundedFile(int fd, const struct stat& info, std::size_t maxBytes) {
+BoundedRead ReadBoundedFile(const OpenFile& file, std::size_t maxBytes) {
     BoundedRead result;
     // Read in place, at the size the file says it has. A plain file that gives less than asked
     // for has ended; anything else, and a file that grows meanwhile, is read on to its end.
-    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    const bool plain = S_ISREG(info.st_mode);
     std::size_t size = 0;
-    result.text.resize(std::min(expected, maxBytes) + 1);
+    result.text.resize(std::min(file.size(), maxBytes) + 1);
     for (;;) {
         if (size == result.text.size()) result.text.resize(std::min(2 * size, maxBytes + 1));
-        const ssize_t n = ::read(fd, result.text.data() + size, result.text.size() - size);
+        const ssize_t n = ::read(file.fd(), result.text.data() + size, result.text.size() - size);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -58,10 +52,9 @@ BoundedRead ReadBoundedFile(int fd, const struct stat& info, std::size_t maxByte
             result.problem = "larger than " + SizeText(maxBytes);
             break;
         }
-        if (plain && size < result.text.size()) break;
+        if (file.plain() && size < result.text.size()) break;
     }
     result.text.resize(size);
-    ::close(fd);
     if (result.problem) result.text.clear();
     return result;
 }

@@ -2,12 +2,12 @@
 // Reads a whole file that comes from outside the program, up to a size no sensible file of its
 // kind reaches, so that a device or a runaway file cannot fill the memory.
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/content/open_file.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ struct BoundedRead {
 };
 
 [[nodiscard]] BoundedRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);
-// The same for a file already open, with what fstat says of it; the file is closed after.
-[[nodiscard]] BoundedRead ReadBoundedFile(int fd, const struct stat& info, std::size_t maxBytes);
+// The same for a file already open, read from where it stands.
+[[nodiscard]] BoundedRead ReadBoundedFile(const OpenFile& file, std::size_t maxBytes);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/content/content_folder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && __has_include(<linux/openat2.h>)
@@ -24,7 +23,7 @@ ContentFolder::~ContentFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<BoundedRead> ContentFolder::ReadPlainFile(const std::string& relativeFile, std::size_t maxBytes) const {
+std::optional<OpenFile> ContentFolder::OpenPlainFile(const std::string& relativeFile) const {
     if (fd_ < 0) return std::nullopt;
     open_how how{};
     // Not blocking: a pipe put where a file should be must not hang the open.
@@ -32,19 +31,16 @@ std::optional<BoundedRead> ContentFolder::ReadPlainFile(const std::string& relat
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
     const int fd = static_cast<int>(::syscall(SYS_openat2, fd_, relativeFile.c_str(), &how, sizeof how));
     if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return ReadBoundedFile(fd, info, maxBytes);
+    OpenFile file(fd);
+    if (!file.plain()) return std::nullopt;
+    return file;
 }
 
 #else
 
 ContentFolder::ContentFolder(const std::filesystem::path&) {}
 ContentFolder::~ContentFolder() = default;
-std::optional<BoundedRead> ContentFolder::ReadPlainFile(const std::string&, std::size_t) const { return std::nullopt; }
+std::optional<OpenFile> ContentFolder::OpenPlainFile(const std::string&) const { return std::nullopt; }
 
 #endif
 

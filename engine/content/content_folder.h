@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/bounded_file.h"
+#include "engine/content/open_file.h"
 
 namespace engine {
 
@@ -17,10 +17,10 @@ public:
     ContentFolder(const ContentFolder&) = delete;
     ContentFolder& operator=(const ContentFolder&) = delete;
 
-    // The file read whole, up to the bound, when it is a plain file on a way of plain folders.
-    // Nothing when it is not, or when the system cannot tell in one step (a link on the way, no
-    // such call): then the caller checks the way itself.
-    [[nodiscard]] std::optional<BoundedRead> ReadPlainFile(const std::string& relativeFile, std::size_t maxBytes) const;
+    // The file open for reading when it is a plain file on a way of plain folders. Nothing when it
+    // is not, or when the system cannot tell in one step (a link on the way, no such call): then
+    // the caller checks the way itself.
+    [[nodiscard]] std::optional<OpenFile> OpenPlainFile(const std::string& relativeFile) const;
 
 private:
     int fd_ = -1;

@@ -69,7 +69,6 @@ public:
 private:
     static constexpr int kShortDigits = 15;  // a whole number of this many is an exact double
     static const double kExactPowersOfTen[];
-    static const char* AddDigits(const char* at, const char* end, uint64_t& digits);
     // Steps over characters that stand for themselves in a string; where they began.
     const char* PlainRun();
 
@@ -81,41 +80,31 @@ private:
     const char* end_;
 };
 
-inline const char* JsonCursor::AddDigits(const char* at, const char* end, uint64_t& digits) {
-    uint64_t sum = digits;
-    for (; at != end; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
-        if (digit > 9) break;
-        sum = sum * 10 + digit;
-    }
-    digits = sum;
-    return at;
-}
-
 inline std::optional<JsonCursor::ShortNumber> JsonCursor::ReadShortNumber() {
     const char* at = at_;
     const bool negative = at != end_ && *at == '-';
     if (negative) ++at;
     const char* first = at;
+    const char* point = nullptr;
     uint64_t digits = 0;
-    if (at != end_ && *at == '0') {
-        ++at;  // a leading zero stands alone
-    } else {
-        at = AddDigits(at, end_, digits);
-        if (at == first) return std::nullopt;
+    for (; at != end_; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit <= 9) {
+            digits = digits * 10 + digit;
+        } else if (*at == '.' && !point) {
+            point = at;
+        } else {
+            break;
+        }
     }
-    long fraction = 0;
-    if (at != end_ && *at == '.') {
-        const char* point = ++at;
-        at = AddDigits(at, end_, digits);
-        fraction = at - point;
-        if (fraction == 0) return std::nullopt;
-    }
-    const long count = (at - first) - (fraction > 0 ? 1 : 0);
-    if (count > kShortDigits || (at != end_ && (*at == 'e' || *at == 'E' || (*at >= '0' && *at <= '9'))))
+    // JSON's form: digits on both sides of a point, a leading zero alone; and no exponent.
+    const long whole = (point ? point : at) - first;
+    const long fraction = point ? at - point - 1 : 0;
+    if (whole == 0 || (point && fraction == 0) || (*first == '0' && whole > 1) || whole + fraction > kShortDigits ||
+        (at != end_ && (*at == 'e' || *at == 'E')))
         return std::nullopt;
     at_ = at;
-    if (fraction == 0) return ShortNumber{true, negative, digits, 0.0};
+    if (!point) return ShortNumber{true, negative, digits, 0.0};
     // One division by an exact power of ten rounds once, as the C library's conversion does.
     const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
     return ShortNumber{false, negative, digits, negative ? -value : value};

@@ -25,13 +25,6 @@ std::string LoadContext::pointer() const {
     return joined;
 }
 
-LoadContext::Step::Step(LoadContext& context, std::string_view key, std::size_t index) : context_(context) {
-    context_.segments_.push_back({key, index});
-}
-
-LoadContext::Step LoadContext::Enter(std::string_view key) { return Step(*this, key, kNoIndex); }
-
-LoadContext::Step LoadContext::Enter(std::size_t index) { return Step(*this, {}, index); }
 
 void LoadContext::AddNode(Node node) {
     nodeByPath_.emplace(node.path, nodes_.size());

@@ -47,13 +47,15 @@ public:
 
     private:
         friend class LoadContext;
-        Step(LoadContext& context, std::string_view key, std::size_t index);
+        Step(LoadContext& context, std::string_view key, std::size_t index) : context_(context) {
+            context_.segments_.push_back({key, index});
+        }
         LoadContext& context_;
     };
     // The key is kept as it is, not copied: it must outlive the step, as the keys of the document
     // being read and the names of fields do.
-    [[nodiscard]] Step Enter(std::string_view key);
-    [[nodiscard]] Step Enter(std::size_t index);
+    [[nodiscard]] Step Enter(std::string_view key) { return Step(*this, key, kNoIndex); }
+    [[nodiscard]] Step Enter(std::size_t index) { return Step(*this, {}, index); }
 
     // The file's objects, in hierarchy order. A path names the first object that has it.
     void AddNode(Node node);

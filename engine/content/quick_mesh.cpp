@@ -54,13 +54,15 @@ void ReadArray(JsonCursor& cursor, Read read) {
 template <int N>
 void ReadVectors(JsonCursor& cursor, std::vector<glm::vec<N, float>>& out) {
     ReadArray(cursor, [&] {
-        glm::vec<N, float> v{0.0f};
-        int count = 0;
-        ReadArray(cursor, [&] {
-            if (count == N) throw NotTaken{};
-            v[count++] = ReadFloat(cursor);
-        });
-        if (count != N) throw NotTaken{};
+        glm::vec<N, float> v;
+        cursor.Expect('[');
+        for (int i = 0; i < N; ++i) {
+            cursor.SkipSpace();
+            v[i] = ReadFloat(cursor);
+            cursor.SkipSpace();
+            if (i + 1 < N) cursor.Expect(',');
+        }
+        cursor.Expect(']');
         out.push_back(v);
     });
 }

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <system_error>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/content/asset_headers.h"
@@ -144,23 +146,34 @@ bool Resources::HasFile(const std::string& relativeFile) const {
     return !contentDir_.empty() && std::filesystem::is_regular_file(contentDir_ / relativeFile, error);
 }
 
+// The file open for reading, or nothing after an error line. The careful checks of the way run
+// only when the one-step open beneath the content folder cannot take the file.
+std::optional<OpenFile> Resources::OpenContentFile(std::string_view kind, std::string_view path,
+                                                   const std::string& relativeFile) const {
+    if (std::optional<OpenFile> file = folder_.OpenPlainFile(relativeFile)) return file;
+    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
+        FailLoad(kind, path, *problem);
+        return std::nullopt;
+    }
+    std::optional<OpenFile> file = OpenFile::Open(contentDir_ / relativeFile);
+    if (!file) {
+        const std::string reason = errno == ENOENT ? "" : " (cannot open: " + std::system_category().message(errno) + ")";
+        FailLoad(kind, path, DisplayName(relativeFile) + " cannot be read" + reason);
+    }
+    return file;
+}
+
 // The file's text, or nothing after an error line.
 std::optional<std::string> Resources::ReadTextFile(std::string_view kind, std::string_view path,
                                                    const std::string& relativeFile) const {
-    std::optional<BoundedRead> read = folder_.ReadPlainFile(relativeFile, kMaxJsonBytes);
-    if (!read) {
-        if (std::optional<std::string> problem = FileProblem(relativeFile)) {
-            FailLoad(kind, path, *problem);
-            return std::nullopt;
-        }
-        read = ReadBoundedFile(contentDir_ / relativeFile, kMaxJsonBytes);
-    }
-    if (read->missing || read->problem) {
-        FailLoad(kind, path,
-                 DisplayName(relativeFile) + " cannot be read" + (read->problem ? " (" + *read->problem + ")" : ""));
+    const std::optional<OpenFile> file = OpenContentFile(kind, path, relativeFile);
+    if (!file) return std::nullopt;
+    BoundedRead read = ReadBoundedFile(*file, kMaxJsonBytes);
+    if (read.problem) {
+        FailLoad(kind, path, DisplayName(relativeFile) + " cannot be read (" + *read.problem + ")");
         return std::nullopt;
     }
-    return std::move(read->text);
+    return std::move(read.text);
 }
 
 // The parsed text of the file, or nothing after an error line.
@@ -274,12 +287,10 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
         return nullptr;
     }
     const std::string relativeFile = key + ".png";
-    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
-        FailLoad("texture", key, *problem);
-        return nullptr;
-    }
+    const std::optional<OpenFile> file = OpenContentFile("texture", key, relativeFile);
+    if (!file) return nullptr;
     std::string problem;
-    std::optional<ImageSize> size = ReadPngSize(contentDir_ / relativeFile, problem);
+    std::optional<ImageSize> size = ReadPngSize(*file, problem);
     if (!size) {
         FailLoad("texture", key, DisplayName(relativeFile) + " " + problem);
         return nullptr;
@@ -391,12 +402,10 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
         return nullptr;
     }
     const std::string relativeFile = key + ".wav";
-    if (std::optional<std::string> problem = FileProblem(relativeFile)) {
-        FailLoad("audio clip", key, *problem);
-        return nullptr;
-    }
+    const std::optional<OpenFile> file = OpenContentFile("audio clip", key, relativeFile);
+    if (!file) return nullptr;
     std::string problem;
-    std::optional<float> length = ReadWavLength(contentDir_ / relativeFile, problem);
+    std::optional<float> length = ReadWavLength(*file, problem);
     if (!length) {
         FailLoad("audio clip", key, DisplayName(relativeFile) + " " + problem);
         return nullptr;

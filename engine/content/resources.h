@@ -95,6 +95,8 @@ private:
     [[nodiscard]] std::optional<std::string> FileProblem(const std::string& relativeFile) const;
     // A file there, wherever it leads.
     [[nodiscard]] bool HasFile(const std::string& relativeFile) const;
+    [[nodiscard]] std::optional<OpenFile> OpenContentFile(std::string_view kind, std::string_view path,
+                                                          const std::string& relativeFile) const;
     [[nodiscard]] std::optional<std::string> ReadTextFile(std::string_view kind, std::string_view path,
                                                           const std::string& relativeFile) const;
     [[nodiscard]] std::optional<nlohmann::json> ParseJsonFile(std::string_view kind, std::string_view path,

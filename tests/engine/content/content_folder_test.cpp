@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/content/bounded_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -30,15 +31,12 @@ protected:
     support::TempFolder outside{"outside"};
 };
 
-TEST_F(ContentFolderTest, ReadsAPlainFileOnAPlainWay) {
+TEST_F(ContentFolderTest, OpensAPlainFileOnAPlainWay) {
     const ContentFolder folder(content.path());
-    const std::optional<BoundedRead> read = folder.ReadPlainFile("Meshes/Road.json", 1000);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->text, R"({"vertices": []})");
-    EXPECT_FALSE(read->problem);
-    const std::optional<BoundedRead> tooLarge = folder.ReadPlainFile("Meshes/Road.json", 4);
-    ASSERT_TRUE(tooLarge);
-    EXPECT_EQ(tooLarge->problem, "larger than 4 bytes");
+    const std::optional<OpenFile> file = folder.OpenPlainFile("Meshes/Road.json");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->plain());
+    EXPECT_EQ(ReadBoundedFile(*file, 1000).text, R"({"vertices": []})");
 }
 
 TEST_F(ContentFolderTest, LeavesEverythingElseToTheCarefulChecks) {
@@ -46,13 +44,13 @@ TEST_F(ContentFolderTest, LeavesEverythingElseToTheCarefulChecks) {
     for (const char* file : {"Meshes/Alias.json", "Linked/Road.json", "Out.json", "Pipe.json", "Meshes",
                              "Meshes/None.json", "../outside.json", "/etc/hostname"}) {
         SCOPED_TRACE(file);
-        EXPECT_FALSE(folder.ReadPlainFile(file, 1000));
+        EXPECT_FALSE(folder.OpenPlainFile(file));
     }
 }
 
 TEST_F(ContentFolderTest, AFolderThatIsNotThereOpensNothing) {
     const ContentFolder folder(content / "Nowhere");
-    EXPECT_FALSE(folder.ReadPlainFile("Meshes/Road.json", 1000));
+    EXPECT_FALSE(folder.OpenPlainFile("Meshes/Road.json"));
 }
 
 }  // namespace
