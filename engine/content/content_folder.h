@@ -23,7 +23,7 @@ public:
     [[nodiscard]] std::optional<OpenFile> OpenPlainFile(const std::string& relativeFile) const;
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // the folder held open, where the system has the one-step open
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/quick_clip.h"
 #include "engine/content/asset_headers.h"
 #include "engine/content/bounded_file.h"
 #include "engine/content/field_codec.h"
@@ -425,13 +426,19 @@ std::shared_ptr<const AnimationClip> Resources::LoadAnimationClip(std::string_vi
         return nullptr;
     }
     const std::string relativeFile = key + ".json";
-    std::optional<json> document = ReadJsonFile("animation clip", key, relativeFile);
-    if (!document) return nullptr;
-    LoadContext ctx(*this, DisplayName(relativeFile));
-    std::shared_ptr<AnimationClip> clip = ReadAnimationClip(*document, ctx);
-    if (!clip) {
-        FailLoad("animation clip", key, ErrorsIn(ctx.errorCount(), ctx.file()));
-        return nullptr;
+    const std::optional<std::string> text = ReadTextFile("animation clip", key, relativeFile);
+    if (!text) return nullptr;
+    // Clips are long lists of keys: those in the plain form skip the document.
+    auto clip = std::make_shared<AnimationClip>();
+    if (!QuickReadAnimationClip(*text, *clip)) {
+        const std::optional<json> document = ParseJsonFile("animation clip", key, relativeFile, *text);
+        if (!document) return nullptr;
+        LoadContext ctx(*this, DisplayName(relativeFile));
+        clip = ReadAnimationClip(*document, ctx);
+        if (!clip) {
+            FailLoad("animation clip", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+            return nullptr;
+        }
     }
     clip->name = BaseName(key);
     return animationClips_[key] = clip;
