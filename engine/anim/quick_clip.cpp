@@ -2,43 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/content/json_cursor.h"
+#include "engine/content/quick_values.h"
 
 namespace engine {
 namespace {
-
-// A whole number's value, "-0" being 0.
-int64_t Whole(uint64_t magnitude, bool negative) {
-    const auto value = static_cast<int64_t>(magnitude);
-    return negative ? -value : value;
-}
-
-int64_t Whole(const JsonCursor::Number& number) {
-    int64_t value = 0;
-    const char* last = number.text.data() + number.text.size();
-    if (std::from_chars(number.text.data(), last, value).ec != std::errc{}) throw NotTaken{};
-    return value;
-}
-
-// As the general reader converts: a whole number from its integer, anything else from its double.
-float ReadFloat(JsonCursor& cursor) {
-    if (const auto number = cursor.ReadShortNumber()) {
-        if (number->integer) return static_cast<float>(Whole(number->digits, number->negative));
-        return static_cast<float>(number->value);
-    }
-    const JsonCursor::Number number = cursor.ReadNumber();
-    if (number.integer) return static_cast<float>(Whole(number));
-    const double value = JsonCursor::ToDouble(number);
-    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) throw NotTaken{};
-    return static_cast<float>(value);
-}
 
 bool ReadBool(JsonCursor& cursor) {
     if (cursor.Peek() == 't') {
@@ -69,20 +39,6 @@ int ReadChoice(JsonCursor& cursor, const std::array<std::string_view, N>& names)
     throw NotTaken{};
 }
 
-// [e, e, ...], each element read by `read`.
-template <class Read>
-void ReadArray(JsonCursor& cursor, Read read) {
-    cursor.Expect('[');
-    cursor.SkipSpace();
-    if (cursor.Take(']')) return;
-    do {
-        cursor.SkipSpace();
-        read();
-        cursor.SkipSpace();
-    } while (cursor.Take(','));
-    cursor.Expect(']');
-}
-
 // {"key": value, ...} with keys from `names`, each at most once: `read` gets the key's index
 // with the cursor at its value. Returns the keys given, a bit for each.
 template <std::size_t N, class Read>
@@ -108,19 +64,6 @@ void Require(unsigned given, unsigned required) {
     if ((given & required) != required) throw NotTaken{};
 }
 
-Vector3 ReadVector(JsonCursor& cursor) {
-    Vector3 v;
-    cursor.Expect('[');
-    for (int i = 0; i < 3; ++i) {
-        cursor.SkipSpace();
-        v[i] = ReadFloat(cursor);
-        cursor.SkipSpace();
-        if (i < 2) cursor.Expect(',');
-    }
-    cursor.Expect(']');
-    return v;
-}
-
 enum KeyField { kTime, kValue };
 constexpr std::array<std::string_view, 2> kKeyFields{"time", "value"};
 
@@ -131,7 +74,7 @@ ClipKey ReadKey(JsonCursor& cursor) {
             key.time = ReadFloat(cursor);
             if (key.time < 0.0f) throw NotTaken{};
         } else {
-            key.value = ReadVector(cursor);
+            key.value = ReadVector<3>(cursor);
         }
     });
     Require(given, 1u << kTime | 1u << kValue);

@@ -63,6 +63,12 @@ public:
         bool negative;
         uint64_t digits;  // all of them, the fraction's too
         double value;     // of a number with a fraction: whole numbers go by their digits
+
+        // A whole number's value: "-0" is 0.
+        [[nodiscard]] int64_t whole() const {
+            const auto magnitude = static_cast<int64_t>(digits);
+            return negative ? -magnitude : magnitude;
+        }
     };
     [[nodiscard]] std::optional<ShortNumber> ReadShortNumber();
 

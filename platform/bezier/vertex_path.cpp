@@ -8,90 +8,24 @@
 #include <string>
 #include <utility>
 
+#include "platform/bezier/cubic.h"
+
 namespace platform::bezier {
 namespace {
 
 using engine::Vector3;
-// Sampling works in double: a tenth of a degree between short segments is below what float
-// directions resolve.
-using Vec = glm::dvec3;
 
 // Splitting stops here even where the path still turns too much, which only a cusp does.
 constexpr int kMaxSplitDepth = 24;
-// Most equal pieces a segment starts from; pieces that still turn too much are split further.
-constexpr double kMaxStartPieces = 20000.0;
 // Samples closer than this are the same place (zero-length segments evaluate to within ulps).
 constexpr double kSameSample = 1e-9;
 
-// a and b lie within the angle whose tangent squared is tan2 (an angle below 90 degrees).
-bool WithinAngle(Vec a, Vec b, double tan2) {
-    const double dot = glm::dot(a, b);
-    const Vec cross = glm::cross(a, b);
-    return dot > 0.0 && glm::dot(cross, cross) <= tan2 * dot * dot;
-}
-
-double Length2(Vec v) { return glm::dot(v, v); }
 double Square(double x) { return x * x; }
 
-Vec UnitOrZero(Vec v) {
+DVec UnitOrZero(DVec v) {
     const double length = glm::length(v);
-    return length > 0.0 ? v / length : Vec(0.0);
+    return length > 0.0 ? v / length : DVec(0.0);
 }
-
-class Cubic {
-public:
-    explicit Cubic(std::span<const Vector3, 4> s)
-        : p0_(s[0]),
-          c1_(s[1]),
-          c2_(s[2]),
-          p3_(s[3]),
-          h0_(c1_ - p0_),
-          h1_(c2_ - c1_),
-          h2_(p3_ - c2_),
-          negligible2_(1e-18 * (Length2(h0_) + Length2(h1_) + Length2(h2_))) {}
-
-    [[nodiscard]] Vec Point(double t) const {
-        const double u = 1.0 - t;
-        return u * u * u * p0_ + 3.0 * u * u * t * c1_ + 3.0 * u * t * t * c2_ + t * t * t * p3_;
-    }
-    // The derivative (over 3) blossomed at (a, b): at (t, t) it is the direction at t, and the
-    // values at (a, a), (a, b), (b, b) span every direction the path takes between a and b.
-    [[nodiscard]] Vec Velocity(double a, double b) const {
-        return (1.0 - a) * (1.0 - b) * h0_ + ((1.0 - a) * b + a * (1.0 - b)) * h1_ + a * b * h2_;
-    }
-    // Whether the directions spanned by these three velocities lie within the angle.
-    [[nodiscard]] bool TurnsWithin(Vec va, Vec vab, Vec vb, double tan2) const {
-        return Aligned(va, vb, tan2) && Aligned(va, vab, tan2) && Aligned(vab, vb, tan2);
-    }
-    // Whether the chord of a piece lies within the angle of the directions at both its ends.
-    [[nodiscard]] bool ChordFollows(Vec va, Vec chord, Vec vb, double tan2) const {
-        return Aligned(va, chord, tan2) && Aligned(chord, vb, tan2);
-    }
-
-    // The largest angle between the directions the path takes (a cusp: up to 180 degrees), in radians.
-    [[nodiscard]] double TurnBound() const {
-        const Vec v[3] = {h0_, h1_, h2_};
-        double bound = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            for (int j = i + 1; j < 3; ++j) {
-                if (Length2(v[i]) > negligible2_ && Length2(v[j]) > negligible2_) {
-                    bound = std::max(bound, std::atan2(glm::length(glm::cross(v[i], v[j])), glm::dot(v[i], v[j])));
-                }
-            }
-        }
-        return bound;
-    }
-
-private:
-    // A direction too short to tell constrains nothing.
-    [[nodiscard]] bool Aligned(Vec u, Vec v, double tan2) const {
-        return Length2(u) <= negligible2_ || Length2(v) <= negligible2_ || WithinAngle(u, v, tan2);
-    }
-
-    Vec p0_, c1_, c2_, p3_;
-    Vec h0_, h1_, h2_;
-    double negligible2_;
-};
 
 struct Polyline {
     std::vector<Vector3> points;
@@ -108,7 +42,7 @@ struct Polyline {
 // both of them.
 class VertexPicker {
 public:
-    VertexPicker(Vec start, Vec startTangent, double maxAngleRadians, double minDistance)
+    VertexPicker(DVec start, DVec startTangent, double maxAngleRadians, double minDistance)
         : fullTan2_(Square(std::tan(maxAngleRadians))),
           halfTan2_(Square(std::tan(maxAngleRadians / 2.0))),
           minDistance2_(Square(minDistance)),
@@ -119,7 +53,7 @@ public:
         headingTan2_ = halfTan2_;
     }
 
-    void Offer(Vec point, Vec tangent) {
+    void Offer(DVec point, DVec tangent) {
         if (Length2(point - lastOffered_) < Square(kSameSample)) return;
         lastOffered_ = point;
         const Sample sample{point, tangent};
@@ -141,34 +75,34 @@ public:
         }
     }
 
-    [[nodiscard]] Polyline Finish(Vector3 end, Vec endTangent) && {
+    [[nodiscard]] Polyline Finish(Vector3 end, DVec endTangent) && {
         if (pending_) Place(*pending_);
-        if (line_.points.size() > 1 && glm::distance(last_, Vec(end)) < kSameSample) {
+        if (line_.points.size() > 1 && glm::distance(last_, DVec(end)) < kSameSample) {
             const std::size_t n = line_.points.size();
             line_.points.back() = end;
-            line_.distances.back() = line_.distances[n - 2] + glm::distance(Vec(line_.points[n - 2]), Vec(end));
+            line_.distances.back() = line_.distances[n - 2] + glm::distance(DVec(line_.points[n - 2]), DVec(end));
         } else {
-            Place({Vec(end), endTangent});
+            Place({DVec(end), endTangent});
         }
         return std::move(line_);
     }
 
 private:
     struct Sample {
-        Vec point;
-        Vec tangent;
+        DVec point;
+        DVec tangent;
     };
 
     [[nodiscard]] bool Accepts(const Sample& s) const {
-        const Vec chord = s.point - last_;
-        if (chord == Vec(0.0)) return true;
-        if (heading_ != Vec(0.0) && !WithinAngle(heading_, chord, headingTan2_)) return false;
-        return s.tangent == Vec(0.0) || WithinAngle(chord, s.tangent, halfTan2_);
+        const DVec chord = s.point - last_;
+        if (chord == DVec(0.0)) return true;
+        if (s.tangent != DVec(0.0) && !WithinAngle(chord, s.tangent, halfTan2_)) return false;
+        return heading_ == DVec(0.0) || WithinAngle(heading_, chord, headingTan2_);
     }
 
     void Place(const Sample& s) {
         const Vector3 stored(s.point);
-        const double step = line_.points.empty() ? 0.0 : glm::distance(Vec(line_.points.back()), Vec(stored));
+        const double step = line_.points.empty() ? 0.0 : glm::distance(DVec(line_.points.back()), DVec(stored));
         line_.distances.push_back(line_.distances.empty() ? 0.0 : line_.distances.back() + step);
         line_.points.push_back(stored);
         line_.tangents.push_back(Vector3(UnitOrZero(s.tangent)));
@@ -182,39 +116,61 @@ private:
     double fullTan2_;
     double halfTan2_;
     double minDistance2_;
-    Vec last_;
-    Vec lastOffered_;
-    Vec heading_{0.0};
+    DVec last_;
+    DVec lastOffered_;
+    DVec heading_{0.0};
     double headingTan2_ = 0.0;
     std::optional<Sample> pending_;
     Polyline line_;
 };
 
-// A place on a segment.
+// A place on a segment. A velocity too short to tell constrains no angle.
 struct Knot {
     double t;
-    Vec point;
-    Vec velocity;
+    DVec point;
+    DVec velocity;
+    bool undirected;
 };
+
+Knot KnotAt(const Cubic& cubic, double t) {
+    const DVec velocity = cubic.Velocity(t, t);
+    return {t, cubic.Point(t), velocity, cubic.Negligible(Length2(velocity))};
+}
 
 struct Limits {
     double fullTan2;  // the angle error's tangent, squared
     double halfTan2;  // half of it
 };
 
+// Whether the directions the path takes over [a, b] lie within the angle: those of its ends and
+// the one blossomed between them span them all.
+bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
+    if (!(a.undirected || b.undirected || WithinAngle(a.velocity, b.velocity, tan2))) return false;
+    const DVec between = cubic.Velocity(a.t, b.t);
+    if (cubic.Negligible(Length2(between))) return true;
+    return (a.undirected || WithinAngle(a.velocity, between, tan2)) &&
+           (b.undirected || WithinAngle(between, b.velocity, tan2));
+}
+
+// Whether the chord of [a, b] lies within the angle of the directions at both its ends.
+bool ChordFollows(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
+    const DVec chord = b.point - a.point;
+    if (cubic.Negligible(Length2(chord))) return true;
+    return (a.undirected || WithinAngle(a.velocity, chord, tan2)) &&
+           (b.undirected || WithinAngle(chord, b.velocity, tan2));
+}
+
 // Offers the end of every piece of [a, b] that samples the path finely enough, in order: the
 // path turns by at most the error over the piece, and the piece's chord stays within half the
 // error of the path's direction at both ends.
 void Split(const Cubic& cubic, const Knot& a, const Knot& b, const Limits& limits, int depth, VertexPicker& picker) {
-    const Vec chord = b.point - a.point;
-    const bool fine = cubic.TurnsWithin(a.velocity, cubic.Velocity(a.t, b.t), b.velocity, limits.fullTan2) &&
-                      cubic.ChordFollows(a.velocity, chord, b.velocity, limits.halfTan2);
+    // The chord's test first: a piece too long for the error mostly fails it.
+    const bool fine = ChordFollows(cubic, a, b, limits.halfTan2) && TurnsWithin(cubic, a, b, limits.fullTan2);
     if (fine || depth == kMaxSplitDepth) {
         picker.Offer(b.point, b.velocity);
         return;
     }
-    const double mid = 0.5 * (a.t + b.t);
-    const Knot m{mid, cubic.Point(mid), cubic.Velocity(mid, mid)};
+    const Knot m = KnotAt(cubic, 0.5 * (a.t + b.t));
     Split(cubic, a, m, limits, depth + 1, picker);
     Split(cubic, m, b, limits, depth + 1, picker);
 }
@@ -238,12 +194,10 @@ Polyline SampleVertices(const BezierPath& path, double maxAngleRadians, double m
         const Cubic cubic(path.Segment(s));
         // Start from as many equal pieces as an evenly turning segment needs; coarser ones
         // would fail their test anyway.
-        const double evenPieces = std::ceil(cubic.TurnBound() / maxAngleRadians);
-        const int pieces = static_cast<int>(std::clamp(evenPieces, 1.0, kMaxStartPieces));
-        Knot a{0.0, cubic.Point(0.0), cubic.Velocity(0.0, 0.0)};
+        const int pieces = cubic.EvenPieces(maxAngleRadians);
+        Knot a = KnotAt(cubic, 0.0);
         for (int i = 1; i <= pieces; ++i) {
-            const double t = static_cast<double>(i) / pieces;
-            const Knot b{t, cubic.Point(t), cubic.Velocity(t, t)};
+            const Knot b = KnotAt(cubic, static_cast<double>(i) / pieces);
             Split(cubic, a, b, limits, 0, picker);
             a = b;
         }

@@ -1,0 +1,124 @@
+#include "platform/bezier/cubic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/core/random.h"
+
+namespace platform::bezier {
+namespace {
+
+using engine::Vector3;
+using ControlPoints = std::array<Vector3, 4>;
+
+// The count as first written: the largest angle between the handles that tell a direction,
+// through atan2, divided by the angle and rounded up.
+double AtanTurn(const ControlPoints& s) {
+    const DVec h[3] = {DVec(s[1]) - DVec(s[0]), DVec(s[2]) - DVec(s[1]), DVec(s[3]) - DVec(s[2])};
+    const double negligible2 = 1e-18 * (Length2(h[0]) + Length2(h[1]) + Length2(h[2]));
+    double turn = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            if (Length2(h[i]) > negligible2 && Length2(h[j]) > negligible2) {
+                turn = std::max(turn, std::atan2(glm::length(glm::cross(h[i], h[j])), glm::dot(h[i], h[j])));
+            }
+        }
+    }
+    return turn;
+}
+
+int AtanPieces(const ControlPoints& s, double maxAngleRadians) {
+    return static_cast<int>(std::clamp(std::ceil(AtanTurn(s) / maxAngleRadians), 1.0, Cubic::kMaxEvenPieces));
+}
+
+std::string ToText(const ControlPoints& s) {
+    std::string text;
+    for (const Vector3& p : s) {
+        text.append("(").append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(", ");
+        text.append(std::to_string(p.z)).append(") ");
+    }
+    return text;
+}
+
+Vector3 Turned(Vector3 v, float yawDegrees, float pitchDegrees) {
+    return glm::angleAxis(glm::radians(yawDegrees), Vector3(0, 1, 0)) *
+           (glm::angleAxis(glm::radians(pitchDegrees), Vector3(1, 0, 0)) * v);
+}
+
+// Segments of every kind the road meets and a few it should not: gentle road bends, sharp
+// ones, handles turning back on themselves, handles of no length, and arbitrary ones.
+ControlPoints RandomSegment(engine::Random& random) {
+    const Vector3 start(random.Range(-500.0f, 500.0f), random.Range(-20.0f, 20.0f), random.Range(-500.0f, 500.0f));
+    const Vector3 heading = Turned(Vector3(0, 0, 1), random.Range(-180.0f, 180.0f), random.Range(-20.0f, 20.0f));
+    const int kind = random.Range(0, 5);
+    const float spread = kind == 0 ? 3.0f : kind == 1 ? 60.0f : 180.0f;
+    Vector3 handles[3];
+    for (Vector3& handle : handles) {
+        handle = random.Range(0.2f, 3.0f) *
+                 Turned(heading, random.Range(-spread, spread), random.Range(-spread, spread) * 0.3f);
+    }
+    if (kind == 3) handles[random.Range(0, 3)] = Vector3(0.0f);
+    if (kind == 4) {
+        for (Vector3& handle : handles) {
+            handle = Vector3(random.Range(-4.0f, 4.0f), random.Range(-4.0f, 4.0f), random.Range(-4.0f, 4.0f));
+        }
+    }
+    return {start, start + handles[0], start + handles[0] + handles[1], start + handles[0] + handles[1] + handles[2]};
+}
+
+class EvenPiecesTest : public testing::TestWithParam<float> {};
+
+TEST_P(EvenPiecesTest, MatchesTheAtanCountOnRandomSegments) {
+    engine::Random random(20261225);
+    const double maxAngle = glm::radians(static_cast<double>(GetParam()));
+    for (int i = 0; i < 20000; ++i) {
+        const ControlPoints s = RandomSegment(random);
+        ASSERT_EQ(Cubic(s).EvenPieces(maxAngle), AtanPieces(s, maxAngle)) << ToText(s);
+    }
+}
+
+// The angle that makes the turn come out at a whole number of pieces, and the neighbouring
+// doubles on both sides of it, where the count steps by one.
+TEST_P(EvenPiecesTest, MatchesTheAtanCountWhereTheTurnIsAWholeNumberOfAngles) {
+    engine::Random random(7 + static_cast<uint32_t>(GetParam() * 10.0f));
+    bool steppedUp = false;
+    for (int i = 0; i < 3000; ++i) {
+        const ControlPoints s = RandomSegment(random);
+        const double turn = AtanTurn(s);
+        if (!(turn > 0.0)) continue;
+        const double pieces = std::round(turn / glm::radians(static_cast<double>(GetParam()))) + 1.0;
+        for (const double whole : {1.0, 2.0, pieces, Cubic::kMaxEvenPieces}) {
+            double maxAngle = turn / whole;
+            for (int step = 0; step < 3; ++step) maxAngle = std::nextafter(maxAngle, 0.0);
+            for (int step = -3; step <= 3; ++step) {
+                const int atan = AtanPieces(s, maxAngle);
+                ASSERT_EQ(Cubic(s).EvenPieces(maxAngle), atan) << ToText(s) << " angle " << maxAngle;
+                steppedUp = steppedUp || atan > static_cast<int>(whole);
+                maxAngle = std::nextafter(maxAngle, 4.0);
+            }
+        }
+    }
+    EXPECT_TRUE(steppedUp) << "no angle fell on the far side of a step";
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleErrors, EvenPiecesTest, testing::Values(0.1f, 1.0f, 10.0f, 90.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return "Degrees" + std::to_string(static_cast<int>(info.param * 10.0f)) + "Tenths";
+                         });
+
+TEST(EvenPiecesTest, StraightSegmentsTakeOnePieceAndCuspsTheMost) {
+    const ControlPoints straight = {Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, 2), Vector3(0, 0, 3)};
+    const ControlPoints pointLike = {Vector3(5, 1, 2), Vector3(5, 1, 2), Vector3(5, 1, 2), Vector3(5, 1, 2)};
+    const ControlPoints cusp = {Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, 0), Vector3(0, 0, 1)};
+    EXPECT_EQ(Cubic(straight).EvenPieces(glm::radians(0.1)), 1);
+    EXPECT_EQ(Cubic(pointLike).EvenPieces(glm::radians(0.1)), 1);
+    EXPECT_EQ(Cubic(cusp).EvenPieces(1.0), 4);  // a turn of pi
+    EXPECT_EQ(Cubic(cusp).EvenPieces(1e-5), static_cast<int>(Cubic::kMaxEvenPieces));
+}
+
+}  // namespace
+}  // namespace platform::bezier
