@@ -32,18 +32,21 @@ std::shared_ptr<AnimationClip> Slide(float from, float to, float length, bool lo
     return clip;
 }
 
-std::shared_ptr<AnimationClip> Turn(float degrees) {
+// A looping second of turns of Body/Leg, as Euler degrees at the keys.
+std::shared_ptr<AnimationClip> Turns(std::string name, std::vector<ClipKey> keys) {
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Turn";
+    clip->name = std::move(name);
     clip->length = 1.0f;
     clip->loop = true;
     ClipCurve curve;
     curve.bone = "Body/Leg";
     curve.property = ClipProperty::Rotation;
-    curve.keys = {{0.0f, {degrees, 0, 0}}};
+    curve.keys = std::move(keys);
     clip->curves.push_back(curve);
     return clip;
 }
+
+std::shared_ptr<AnimationClip> Turn(float degrees) { return Turns("Turn", {{0.0f, {degrees, 0, 0}}}); }
 
 class AnimatorMotion : public ::testing::Test {
 protected:
@@ -98,16 +101,13 @@ TEST_F(AnimatorMotion, RotationKeysAreEulerDegreesOnANestedBone) {
 // A turn that holds still, turns, holds again and turns about another axis: the bone follows
 // every change of the curve, through the holds and round the loop.
 TEST_F(AnimatorMotion, ARotationFollowsItsCurveThroughHoldsAndTurns) {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Nod";
-    clip->length = 1.0f;
-    clip->loop = true;
-    ClipCurve curve;
-    curve.bone = "Body/Leg";
-    curve.property = ClipProperty::Rotation;
-    curve.keys = {{0.0f, {-0.0f, 0, 0}}, {0.2f, {0, 0, 0}},  {0.4f, {60, 0, 0}},
-                  {0.6f, {60, 0, 0}},    {0.8f, {0, 30, 0}}, {1.0f, {-0.0f, 0, 0}}};
-    clip->curves.push_back(curve);
+    const auto clip = Turns("Nod", {{0.0f, {-0.0f, 0, 0}},
+                                    {0.2f, {0, 0, 0}},
+                                    {0.4f, {60, 0, 0}},
+                                    {0.6f, {60, 0, 0}},
+                                    {0.8f, {0, 30, 0}},
+                                    {1.0f, {-0.0f, 0, 0}}});
+    const ClipCurve& curve = clip->curves.front();
     Make({"Nod"}, {}, {{"Nod", clip}});
     for (int frame = 1; frame <= 120; ++frame) {
         Frames(1);

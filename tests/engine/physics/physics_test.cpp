@@ -443,6 +443,44 @@ TEST_F(TriggerContacts, CollidersMadeByAContactCallbackTouchFromTheNextStep) {
     EXPECT_EQ(*log, expected);
 }
 
+// The reference the physics step is held to: testing every pair of colliders, a trigger on one
+// side and a body on one, each step's contacts are the pairs found beginning to overlap, in the
+// order the colliders were created.
+class EveryPair {
+public:
+    EveryPair(const std::vector<GameObject*>& objects, const std::vector<Collider*>& colliders)
+        : objects_(objects), colliders_(colliders) {}
+
+    // The contact lines of this step's beginnings.
+    Lines ContactsBeginning() {
+        Lines lines;
+        std::vector<std::pair<std::size_t, std::size_t>> now;
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
+                const Collider& a = *colliders_[i];
+                const Collider& b = *colliders_[j];
+                if (!a.isTrigger && !b.isTrigger) continue;
+                if (!a.attachedRigidbody() && !b.attachedRigidbody()) continue;
+                if (!Overlaps(a.worldShape(), b.worldShape())) continue;
+                now.emplace_back(i, j);
+                if (std::find(touching_.begin(), touching_.end(), now.back()) != touching_.end()) continue;
+                const std::string& first = objects_[i]->name();
+                const std::string& second = objects_[j]->name();
+                lines.insert(lines.end(), {first + "<-" + second, second + "<-" + first});
+            }
+        touching_ = std::move(now);
+        contacts_ += lines.size();
+        return lines;
+    }
+    [[nodiscard]] std::size_t contacts() const { return contacts_; }
+
+private:
+    const std::vector<GameObject*>& objects_;
+    const std::vector<Collider*>& colliders_;
+    std::vector<std::pair<std::size_t, std::size_t>> touching_;
+    std::size_t contacts_ = 0;
+};
+
 // Boxes and spheres scattered over a stretch of road, some with bodies, moved about for a few
 // steps: each step's contacts are the pairs that testing every pair finds beginning, in the
 // order the colliders were created.
@@ -464,34 +502,16 @@ TEST_F(TriggerContacts, ScatteredCollidersTouchAsTestingEveryPairSays) {
         objects.push_back(&go);
         colliders.push_back(collider);
     }
-    std::vector<std::pair<std::size_t, std::size_t>> touching;
-    std::size_t contacts = 0;
+    EveryPair reference(objects, colliders);
     for (int step = 0; step < 6; ++step) {
         log->clear();
         Step();
-        Lines expected;
-        std::vector<std::pair<std::size_t, std::size_t>> now;
-        for (std::size_t i = 0; i < colliders.size(); ++i)
-            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-                const Collider& a = *colliders[i];
-                const Collider& b = *colliders[j];
-                if (!a.isTrigger && !b.isTrigger) continue;
-                if (!a.attachedRigidbody() && !b.attachedRigidbody()) continue;
-                if (!Overlaps(a.worldShape(), b.worldShape())) continue;
-                now.emplace_back(i, j);
-                if (std::find(touching.begin(), touching.end(), now.back()) != touching.end()) continue;
-                const std::string& first = objects[i]->name();
-                const std::string& second = objects[j]->name();
-                expected.insert(expected.end(), {first + "<-" + second, second + "<-" + first});
-            }
-        EXPECT_EQ(*log, expected) << "step " << step;
-        contacts += expected.size();
-        touching = now;
+        EXPECT_EQ(*log, reference.ContactsBeginning()) << "step " << step;
         for (GameObject* go : objects)
             go->transform().SetPosition(go->transform().position() +
                                         Vector3{random.Range(-2.0f, 2.0f), 0.0f, random.Range(-2.0f, 2.0f)});
     }
-    EXPECT_GT(contacts, 40u);
+    EXPECT_GT(reference.contacts(), 40u);
 }
 
 // Blades on arms on hubs, the hubs turning, the arms sliding and the bodies moving every step,
@@ -536,28 +556,11 @@ TEST_F(TriggerContacts, CollidersUnderTurningPartsTouchAsTestingEveryPairSays) {
         add(body, b % 2 == 0);
         bodies.push_back(&body.transform());
     }
-    std::vector<std::pair<std::size_t, std::size_t>> touching;
-    std::size_t contacts = 0;
+    EveryPair reference(objects, colliders);
     for (int step = 0; step < 40; ++step) {
         log->clear();
         Step();
-        Lines expected;
-        std::vector<std::pair<std::size_t, std::size_t>> now;
-        for (std::size_t i = 0; i < colliders.size(); ++i)
-            for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-                const Collider& a = *colliders[i];
-                const Collider& b = *colliders[j];
-                if (!a.attachedRigidbody() && !b.attachedRigidbody()) continue;
-                if (!Overlaps(a.worldShape(), b.worldShape())) continue;
-                now.emplace_back(i, j);
-                if (std::find(touching.begin(), touching.end(), now.back()) != touching.end()) continue;
-                const std::string& first = objects[i]->name();
-                const std::string& second = objects[j]->name();
-                expected.insert(expected.end(), {first + "<-" + second, second + "<-" + first});
-            }
-        EXPECT_EQ(*log, expected) << "step " << step;
-        contacts += expected.size();
-        touching = now;
+        EXPECT_EQ(*log, reference.ContactsBeginning()) << "step " << step;
         for (Transform* hub : hubs) hub->Rotate({0.0f, random.Range(5.0f, 40.0f), random.Range(-5.0f, 5.0f)});
         for (Transform* arm : arms)
             if (random.Value() < 0.3f)
@@ -565,7 +568,7 @@ TEST_F(TriggerContacts, CollidersUnderTurningPartsTouchAsTestingEveryPairSays) {
         for (Transform* body : bodies)
             body->SetPosition(body->position() + Vector3{random.Range(-1.5f, 1.5f), 0.0f, random.Range(-1.5f, 1.5f)});
     }
-    EXPECT_GT(contacts, 40u);
+    EXPECT_GT(reference.contacts(), 40u);
 }
 
 // A blade on a turning arm swings into a big ball: the ball's whole size counts when the blade,
