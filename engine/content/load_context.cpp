@@ -25,7 +25,6 @@ std::string LoadContext::pointer() const {
     return joined;
 }
 
-
 void LoadContext::AddNode(Node node) {
     nodeByPath_.emplace(node.path, nodes_.size());
     nodes_.push_back(std::move(node));

@@ -158,7 +158,8 @@ std::optional<OpenFile> Resources::OpenContentFile(std::string_view kind, std::s
     }
     std::optional<OpenFile> file = OpenFile::Open(contentDir_ / relativeFile);
     if (!file) {
-        const std::string reason = errno == ENOENT ? "" : " (cannot open: " + std::system_category().message(errno) + ")";
+        const std::string reason =
+            errno == ENOENT ? "" : " (cannot open: " + std::system_category().message(errno) + ")";
         FailLoad(kind, path, DisplayName(relativeFile) + " cannot be read" + reason);
     }
     return file;
