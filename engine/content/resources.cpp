@@ -74,22 +74,14 @@ void ReadObjectKeys(const json& document, std::string_view expected, LoadContext
 void ReadMeshDocument(const json& document, Mesh& mesh, LoadContext& ctx) {
     ReadObjectKeys(document, "an object {\"vertices\": ..., \"triangles\": ...}", ctx,
                    [&](const std::string& name, const json& value) {
-                       if (name == "vertices") {
-                           ReadField(value, mesh.vertices, ctx);
+                       const auto read = [&](auto& field) {
+                           ReadField(value, field, ctx);
                            return true;
-                       }
-                       if (name == "triangles") {
-                           ReadField(value, mesh.triangles, ctx);
-                           return true;
-                       }
-                       if (name == "uv") {
-                           ReadField(value, mesh.uv, ctx);
-                           return true;
-                       }
-                       if (name == "normals") {
-                           ReadField(value, mesh.normals, ctx);
-                           return true;
-                       }
+                       };
+                       if (name == "vertices") return read(mesh.vertices);
+                       if (name == "triangles") return read(mesh.triangles);
+                       if (name == "uv") return read(mesh.uv);
+                       if (name == "normals") return read(mesh.normals);
                        return false;
                    });
 }
