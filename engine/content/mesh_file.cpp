@@ -32,7 +32,7 @@ template <class T>
 void Take(const char*& at, uint32_t count, std::vector<T>& out) {
     out.resize(count);
     const auto bytes = static_cast<std::size_t>(Bytes<T>(count));
-    std::memcpy(out.data(), at, bytes);
+    if (bytes > 0) std::memcpy(out.data(), at, bytes);  // an empty vector's data may be null
     at += bytes;
 }
 
