@@ -5,6 +5,11 @@ option(GK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 if(GK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  # GCC 12 with the sanitizers takes libstdc++'s own std::regex states for uninitialised; that one
+  # stays a warning in this build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # The environment of every test (see testing.cmake): a sanitizer's first fault fails the test; leaks
