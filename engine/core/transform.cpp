@@ -32,6 +32,7 @@ void Transform::WorldChanged() {
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }
 
@@ -42,6 +43,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }
 
@@ -146,6 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owned = owner_.engine().ReleaseRoot(owner_);
     }
     parent_ = parent;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
     owner_.engine().HierarchyChanged();
     if (parent)
