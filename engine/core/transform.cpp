@@ -7,8 +7,7 @@
 
 namespace engine {
 
-const Transform::WorldPose& Transform::World() const {
-    if (!worldStale_) return world_;
+const Transform::WorldPose& Transform::Derive() const {
     if (parent_) {
         const WorldPose& above = parent_->World();
         world_.matrix = ComposeTRS(above.matrix, localPosition_, localRotation_, localScale_);

@@ -88,7 +88,9 @@ private:
         Vector3 scale{1.0f};
         uint64_t version = 0;  // counts the times it was derived
     };
-    [[nodiscard]] const WorldPose& World() const;
+    [[nodiscard]] const WorldPose& World() const { return worldStale_ ? Derive() : world_; }
+    // Works the world pose out afresh from the parent's (made first if need be) and the local values.
+    [[nodiscard]] const WorldPose& Derive() const;
     // Marks this transform's world pose and those of all below it as out of date. A stale pose
     // always has stale poses below it, so the walk stops at the first one already marked.
     void WorldChanged();
