@@ -9,7 +9,7 @@ EMENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= content preferences settings script json
+FUZZ_TARGETS ?= content preferences settings script json mesh
 
 .PHONY: setup configure build run test bench fuzz asan release package format format-check clean web serve
 

@@ -35,6 +35,7 @@
 #include "tools/level_gen/json_out.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/level_plan.h"
+#include "tools/level_gen/mesh_out.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ public:
             plan.obstacleCount *= kLengthFactor;
             const tools::level_gen::BuiltLevel built = tools::level_gen::BuildLevel(plan, kLongLevelSeed);
             tools::level_gen::WriteJsonFile(dir_ / "Levels" / (plan.name + ".json"), built.level);
-            for (const auto& [path, mesh] : built.meshes)
-                tools::level_gen::WriteJsonFile(dir_ / (path + ".json"), mesh);
+            for (const auto& [path, mesh] : built.meshes) tools::level_gen::WriteMeshFile(dir_, path, mesh);
             level_ = BenchLevel{plan.name, dir_};
         } catch (const std::exception& e) {
             problem_ = std::string("the long level cannot be made: ") + e.what();

@@ -15,7 +15,7 @@
 #include "engine/content/json_prefab.h"
 #include "engine/content/json_reader.h"
 #include "engine/content/load_context.h"
-#include "engine/content/quick_mesh.h"
+#include "engine/content/mesh_file.h"
 #include "engine/core/log.h"
 #include "engine/render/builtin_meshes.h"
 #include "engine/render/material.h"
@@ -27,6 +27,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kBuiltinPrefix = "Builtin/";
+// Far past any mesh a phone could draw, and short of what a runaway file could take.
+constexpr std::size_t kMaxMeshBytes = 64u << 20;
 
 void FailLoad(std::string_view kind, std::string_view path, std::string_view why) {
     Log::Error("Cannot load " + std::string(kind) + " \"" + std::string(path) + "\": " + std::string(why));
@@ -84,6 +86,31 @@ void ReadMeshDocument(const json& document, Mesh& mesh, LoadContext& ctx) {
                        if (name == "normals") return read(mesh.normals);
                        return false;
                    });
+}
+
+// Every index names a vertex, three to a triangle, and uv and normals are one per vertex or none.
+bool MeshIsWhole(const std::string& key, const Mesh& mesh, LoadContext& ctx) {
+    if (ctx.errorCount() == 0) {
+        const std::size_t count = mesh.vertices.size();
+        {
+            auto step = ctx.Enter("triangles");
+            if (mesh.triangles.size() % 3 != 0) ctx.Fail("expected three vertex indices per triangle");
+            for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+                const int32_t index = mesh.triangles[i];
+                if (index >= 0 && static_cast<std::size_t>(index) < count) continue;
+                auto at = ctx.Enter(i);
+                ctx.Fail("no vertex " + std::to_string(index) + " (the mesh has " + std::to_string(count) + ")");
+            }
+        }
+        for (auto [name, size] : {std::pair{"uv", mesh.uv.size()}, std::pair{"normals", mesh.normals.size()}}) {
+            if (size == 0 || size == count) continue;
+            auto step = ctx.Enter(name);
+            ctx.Fail("expected one entry per vertex (" + std::to_string(count) + "), not " + std::to_string(size));
+        }
+    }
+    if (ctx.errorCount() == 0) return true;
+    FailLoad("mesh", key, ErrorsIn(ctx.errorCount(), ctx.file()));
+    return false;
 }
 
 }  // namespace
@@ -347,45 +374,53 @@ std::shared_ptr<Mesh> Resources::LoadMesh(std::string_view path) {
         FailLoad("mesh", key, "not a resource path");
         return nullptr;
     }
-    const std::string relativeFile = key + ".json";
-    const std::optional<std::string> text = ReadTextFile("mesh", key, relativeFile);
-    if (!text) return nullptr;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = BaseName(key);
-    LoadContext ctx(*this, DisplayName(relativeFile));
-    // Meshes are most of the content's bytes: those in the plain form skip the document.
-    std::optional<json> document;
-    if (!QuickReadMesh(*text, *mesh)) {
-        document = ParseJsonFile("mesh", key, relativeFile, *text);
-        if (!document) return nullptr;
-        ReadMeshDocument(*document, *mesh, ctx);
+    // The tools' binary form where there is one, else the JSON form.
+    const std::string binaryFile = key + std::string(kMeshFileExtension);
+    bool read = false;
+    if (const std::optional<OpenFile> binary = folder_.OpenPlainFile(binaryFile)) {
+        read = ReadBinaryMesh(key, binaryFile, *binary, *mesh);
+    } else if (HasFile(binaryFile)) {
+        const std::optional<OpenFile> file = OpenContentFile("mesh", key, binaryFile);
+        read = file && ReadBinaryMesh(key, binaryFile, *file, *mesh);
+    } else {
+        read = ReadJsonMesh(key, *mesh);
     }
-    if (ctx.errorCount() == 0) {
-        const std::size_t count = mesh->vertices.size();
-        if (document && document->is_object() && !document->contains("vertices")) ctx.Fail("missing \"vertices\"");
-        if (document && document->is_object() && !document->contains("triangles")) ctx.Fail("missing \"triangles\"");
-        {
-            auto step = ctx.Enter("triangles");
-            if (mesh->triangles.size() % 3 != 0) ctx.Fail("expected three vertex indices per triangle");
-            for (std::size_t i = 0; i < mesh->triangles.size(); ++i) {
-                const int32_t index = mesh->triangles[i];
-                if (index >= 0 && static_cast<std::size_t>(index) < count) continue;
-                auto at = ctx.Enter(i);
-                ctx.Fail("no vertex " + std::to_string(index) + " (the mesh has " + std::to_string(count) + ")");
-            }
-        }
-        for (auto [name, size] : {std::pair{"uv", mesh->uv.size()}, std::pair{"normals", mesh->normals.size()}}) {
-            if (size == 0 || size == count) continue;
-            auto step = ctx.Enter(name);
-            ctx.Fail("expected one entry per vertex (" + std::to_string(count) + "), not " + std::to_string(size));
-        }
-    }
-    if (ctx.errorCount() > 0) {
-        FailLoad("mesh", key, ErrorsIn(ctx.errorCount(), ctx.file()));
-        return nullptr;
-    }
+    if (!read) return nullptr;
     if (mesh->normals.empty()) mesh->RecalculateNormals();
     return meshes_[key] = mesh;
+}
+
+bool Resources::ReadBinaryMesh(const std::string& key, const std::string& relativeFile, const OpenFile& file,
+                               Mesh& mesh) {
+    const BoundedRead read = ReadBoundedFile(file, kMaxMeshBytes);
+    const std::optional<std::string> problem =
+        read.problem ? std::optional("cannot be read (" + *read.problem + ")") : DecodeMeshFile(read.text, mesh);
+    if (problem) {
+        FailLoad("mesh", key, DisplayName(relativeFile) + " " + *problem);
+        return false;
+    }
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    return MeshIsWhole(key, mesh, ctx);
+}
+
+bool Resources::ReadJsonMesh(const std::string& key, Mesh& mesh) {
+    const std::string relativeFile = key + ".json";
+    if (!HasFile(relativeFile)) {
+        FailLoad("mesh", key,
+                 "no file " + DisplayName(key + std::string(kMeshFileExtension)) + " or " + DisplayName(relativeFile));
+        return false;
+    }
+    const std::optional<json> document = ReadJsonFile("mesh", key, relativeFile);
+    if (!document) return false;
+    LoadContext ctx(*this, DisplayName(relativeFile));
+    ReadMeshDocument(*document, mesh, ctx);
+    if (ctx.errorCount() == 0 && document->is_object()) {
+        if (!document->contains("vertices")) ctx.Fail("missing \"vertices\"");
+        if (!document->contains("triangles")) ctx.Fail("missing \"triangles\"");
+    }
+    return MeshIsWhole(key, mesh, ctx);
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {

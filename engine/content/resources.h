@@ -67,7 +67,8 @@ public:
     [[nodiscard]] std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
     // A .png file, or a .json file {"texture": "Textures/Atlas"}; named by the file's base name.
     [[nodiscard]] std::shared_ptr<Sprite> LoadSprite(std::string_view path);
-    // "Builtin/Cube", "Builtin/Quad", "Builtin/Sphere", or a .json file
+    // "Builtin/Cube", "Builtin/Quad", "Builtin/Sphere"; a .mesh file as the content tools write it
+    // (engine/content/mesh_file.h); or a .json file
     // {"vertices": [[x, y, z], ...], "triangles": [0, 1, 2, ...], "uv": [[u, v], ...], "normals": [...]}.
     [[nodiscard]] std::shared_ptr<Mesh> LoadMesh(std::string_view path);
     // A .wav file (its length is read from the header).
@@ -105,6 +106,9 @@ private:
     [[nodiscard]] std::optional<nlohmann::json> ReadJsonFile(std::string_view kind, std::string_view path,
                                                              const std::string& relativeFile) const;
     std::shared_ptr<JsonPrefab> LoadJsonPrefab(const std::string& path, bool scene);
+    // Each fills the mesh from its form of file, or says why not and gives false.
+    bool ReadBinaryMesh(const std::string& key, const std::string& relativeFile, const OpenFile& file, Mesh& mesh);
+    bool ReadJsonMesh(const std::string& key, Mesh& mesh);
 
     Engine& engine_;
     std::filesystem::path contentDir_;

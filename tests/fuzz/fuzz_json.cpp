@@ -1,6 +1,6 @@
 // The quick content readers against the careful ones: whatever the quick JSON reader takes, the
-// library reads as the same document; whatever the quick mesh reader takes is a document too;
-// whatever the quick clip reader takes, the general clip reader makes the same clip of.
+// library reads as the same document; whatever the quick clip reader takes, the general clip
+// reader makes the same clip of.
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -10,10 +10,8 @@
 #include "engine/content/json_reader.h"
 #include "engine/content/load_context.h"
 #include "engine/content/quick_json.h"
-#include "engine/content/quick_mesh.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/mesh.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/clip_listing.h"
 
@@ -45,9 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (*quick != library) fuzz::Fail("the quick reader read another document than the library");
         if (quick->dump() != library.dump()) fuzz::Fail("the quick reader gave numbers of another kind");
     }
-    engine::Mesh mesh;
-    if (engine::QuickReadMesh(text, mesh) && library.is_discarded())
-        fuzz::Fail("the quick mesh reader took JSON the library refuses");
     CheckClip(text);
     engine::JsonProblem problem;
     if (!engine::ParseJson(text, problem) && problem.message.empty()) fuzz::Fail("refused JSON gave no reason");

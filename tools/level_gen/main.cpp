@@ -13,6 +13,7 @@
 #include "app/common/command_line.h"
 #include "tools/level_gen/level_builder.h"
 #include "tools/level_gen/level_plan.h"
+#include "tools/level_gen/mesh_out.h"
 #include "tools/level_gen/obstacles.h"
 #include "tools/level_gen/options.h"
 
@@ -35,7 +36,7 @@ void RemoveEarlierOutput(const fs::path& content) {
 void Write(const Options& options, const LevelPlan& plan) {
     const BuiltLevel built = BuildLevel(plan, options.seed);
     WriteJsonFile(options.content / "Levels" / (plan.name + ".json"), built.level);
-    for (const auto& [path, mesh] : built.meshes) WriteJsonFile(options.content / (path + ".json"), mesh);
+    for (const auto& [path, mesh] : built.meshes) WriteMeshFile(options.content, path, mesh);
     if (options.quiet) return;
     std::printf("%-9s %6.1f long, %2d pieces (%d backwards), %2d pieces of scenery, %2zu obstacles", plan.name.c_str(),
                 built.trackLength, built.pieces, built.backwardPieces, built.scenery, built.obstacles.size());
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
     try {
         RemoveEarlierOutput(options.content);
-        WriteJsonFile(options.content / (std::string(kCylinderMesh) + ".json"), CylinderMesh());
+        WriteMeshFile(options.content, kCylinderMesh, CylinderMesh());
         for (int n = 1; n <= options.levels; ++n) Write(options, PlanLevel(n, options.levels, options.seed));
         for (int n = 0; n < options.bonusLevels; ++n) Write(options, PlanBonus(n, options.seed));
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/common/command_line.h"
+#include "tools/level_gen/mesh_out.h"
 #include "tools/scenery_gen/catalogue.h"
 #include "tools/scenery_gen/models.h"
 #include "tools/scenery_gen/pictures.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using namespace tools::scenery;
 using tools::level_gen::Json;
 using tools::level_gen::WriteJsonFile;
+using tools::level_gen::WriteMeshFile;
 
 struct Options {
     fs::path content = fs::path(GK_SOURCE_DIR) / "content";
@@ -51,8 +53,8 @@ void Write(const fs::path& content) {
     fs::remove_all(content / "Materials" / "World");
     for (Kind kind : {Kind::Tree, Kind::Pine, Kind::Palm, Kind::Bush, Kind::Rock, Kind::Fence, Kind::House, Kind::Tower,
                       Kind::LampPost, Kind::Ramp, Kind::Pond})
-        WriteJsonFile(content / (MeshPath(kind) + ".json"), Model(kind).ToJson());
-    WriteJsonFile(content / (std::string(kGroundMesh) + ".json"), GroundMesh());
+        WriteMeshFile(content, MeshPath(kind), Model(kind).ToJson());
+    WriteMeshFile(content, kGroundMesh, GroundMesh());
 
     const fs::path textures = content / "Textures" / "World";
     for (const Theme& theme : Themes()) {

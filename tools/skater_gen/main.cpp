@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/level_gen/mesh_out.h"
 #include "tools/skater_gen/figure.h"
 #include "tools/skater_gen/moves.h"
 #include "tools/skater_gen/ragdoll.h"
@@ -27,6 +28,7 @@ using tools::level_gen::Component;
 using tools::level_gen::Num;
 using tools::level_gen::Vec;
 using tools::level_gen::WriteJsonFile;
+using tools::level_gen::WriteMeshFile;
 
 constexpr float kSwitchFade = 0.2f;
 const std::string kClips = "Animations/Skater/";
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
     try {
         fs::remove_all(content / "Meshes/Skater");
         fs::remove_all(content / kClips);
-        for (const auto& [path, mesh] : FigureMeshes()) WriteJsonFile(content / (path + ".json"), mesh);
+        for (const auto& [path, mesh] : FigureMeshes()) WriteMeshFile(content, path, mesh);
         for (const auto& [path, material] : FigureMaterials()) WriteJsonFile(content / (path + ".json"), material);
         for (const auto& [path, clip] : SkaterClips()) WriteJsonFile(content / (path + ".json"), clip);
         WritePlayer(content);

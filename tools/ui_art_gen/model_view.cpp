@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/content/mesh_file.h"
 #include "engine/render/builtin_meshes.h"
 
 namespace ui_art {
@@ -56,8 +59,18 @@ std::shared_ptr<engine::Mesh> ModelReader::Mesh(const std::string& path) const {
         if (!mesh) throw std::runtime_error("unknown mesh " + path);
         return mesh;
     }
-    const json j = ReadJson(contentDir_ / (path + ".json"));
     auto mesh = std::make_shared<engine::Mesh>();
+    const std::filesystem::path binary = contentDir_ / (path + std::string(engine::kMeshFileExtension));
+    if (std::filesystem::exists(binary)) {
+        std::ifstream in(binary, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (const std::optional<std::string> problem = engine::DecodeMeshFile(bytes, *mesh))
+            throw std::runtime_error(binary.string() + " " + *problem);
+        // The shop's pictures have always been shaded by their faces alone, as from the JSON form.
+        mesh->normals.clear();
+        return mesh;
+    }
+    const json j = ReadJson(contentDir_ / (path + ".json"));
     for (const json& v : j.at("vertices")) mesh->vertices.push_back({v.at(0), v.at(1), v.at(2)});
     for (const json& t : j.at("triangles")) mesh->triangles.push_back(t.get<int32_t>());
     return mesh;

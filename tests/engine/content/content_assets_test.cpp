@@ -1,11 +1,13 @@
 // Assets named by resource path: shared materials, textures and sprites read from PNG headers,
-// meshes from JSON and built in code, audio clips from WAV headers, and their error lines.
+// meshes from their binary form, from JSON and built in code, audio clips from WAV headers, and
+// their error lines.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/content/mesh_file.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -86,6 +88,30 @@ TEST_F(ContentAssets, MeshesFromJsonGetNormalsWhenTheyHaveNone) {
     EXPECT_EQ(ramp->uv[1], Vector2(0, 1));
     ASSERT_EQ(ramp->normals.size(), 4u);
     for (Vector3 n : ramp->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+}
+
+Mesh Triangle(Vector3 corner) {
+    Mesh mesh;
+    mesh.vertices = {Vector3(0.0f), Vector3(0.0f, 1.0f, 0.0f), corner};
+    mesh.triangles = {0, 1, 2};
+    return mesh;
+}
+
+TEST(ContentMeshFiles, TheBinaryFormIsTakenBeforeTheJsonForm) {
+    support::TempContent content;
+    content.WriteFile("Meshes/Both.mesh", EncodeMeshFile(Triangle(Vector3(2.0f, 0.0f, 0.0f))));
+    content.WriteFile("Meshes/Both.json", R"({"vertices": [[0, 0, 0], [0, 1, 0], [3, 0, 0]], "triangles": [0, 1, 2]})");
+    content.WriteFile("Meshes/Binary.mesh", EncodeMeshFile(Triangle(Vector3(4.0f, 0.0f, 0.0f))));
+    Engine engine(ContentConfig(content.dir()));
+    const std::shared_ptr<Mesh> both = engine.resources().LoadMesh("Meshes/Both");
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->name, "Both");
+    EXPECT_EQ(both->vertices[2], Vector3(2.0f, 0.0f, 0.0f));
+    const std::shared_ptr<Mesh> binary = engine.resources().LoadMesh("Meshes/Binary");
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(binary->vertices[2], Vector3(4.0f, 0.0f, 0.0f));
+    // Like a JSON mesh without normals, it gets them from its triangles.
+    EXPECT_THAT(binary->normals, ElementsAre(Vector3(0, 0, -1), Vector3(0, 0, -1), Vector3(0, 0, -1)));
 }
 
 TEST_F(ContentAssets, AudioClipsKnowTheirLength) {
@@ -207,6 +233,33 @@ std::vector<BrokenAsset> BrokenAssets() {
          {"Cannot load texture \"Textures/None\": no file content/Textures/None.png",
           "content/Sprites/Lost.json: /texture: missing texture \"Textures/None\"",
           "Cannot load sprite \"Sprites/Lost\": 1 error in content/Sprites/Lost.json"}},
+        {"MeshMissing",
+         "",
+         "",
+         mesh("Meshes/None"),
+         {"Cannot load mesh \"Meshes/None\": no file content/Meshes/None.mesh or content/Meshes/None.json"}},
+        {"MeshFileCutShort",
+         "Meshes/Cut.mesh",
+         EncodeMeshFile(Triangle(Vector3(1.0f, 0.0f, 0.0f))).substr(0, 70),
+         mesh("Meshes/Cut"),
+         {"Cannot load mesh \"Meshes/Cut\": content/Meshes/Cut.mesh holds 70 bytes; its counts call for 72"}},
+        {"MeshFileOfJson",
+         "Meshes/Text.mesh",
+         R"({"vertices": [], "triangles": []})",
+         mesh("Meshes/Text"),
+         {"Cannot load mesh \"Meshes/Text\": content/Meshes/Text.mesh is not a mesh file (it does not start with "
+          "\"GKMESH1\" and its counts)"}},
+        {"MeshFileWithBadTriangles",
+         "Meshes/Far.mesh",
+         [] {
+             Mesh far = Triangle(Vector3(1.0f, 0.0f, 0.0f));
+             far.triangles = {0, 1, 3, 2};
+             return EncodeMeshFile(far);
+         }(),
+         mesh("Meshes/Far"),
+         {"content/Meshes/Far.mesh: /triangles: expected three vertex indices per triangle",
+          "content/Meshes/Far.mesh: /triangles/2: no vertex 3 (the mesh has 3)",
+          "Cannot load mesh \"Meshes/Far\": 2 errors in content/Meshes/Far.mesh"}},
         {"MeshWithBadTriangles",
          "Meshes/Bad.json",
          R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]],
