@@ -1,9 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -122,7 +120,7 @@ bool SameBits(Vector3 a, Vector3 b) {
     return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
 // What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
