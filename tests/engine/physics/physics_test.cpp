@@ -157,6 +157,65 @@ TEST(Rigidbody, BodyUnderAMovingBodyMovesOnlyByItsOwnVelocity) {
     ExpectNear(spine.transform().position(), {1.0f, 1.0f + fallen, 0.0f}, 1e-3f);
 }
 
+struct StillCase {
+    const char* name;
+    std::function<void(Rigidbody&)> nudge;
+    bool moves;
+};
+
+class StillBody : public testing::TestWithParam<StillCase> {};
+
+// A body without gravity at rest under a turned and stretched parent keeps its transform to the
+// last bit; anything that pulls on it or sets it going moves it.
+TEST_P(StillBody, StaysToTheLastBitUntilSomethingMovesIt) {
+    Engine engine;
+    GameObject& chest = engine.CreateGameObject("Chest");
+    chest.transform().SetLocalEulerAngles({0.0f, 33.0f, 7.0f});
+    chest.transform().SetLocalScale({1.3f, 0.7f, 1.1f});
+    GameObject& coin = engine.CreateGameObject("Coin", &chest.transform());
+    coin.transform().SetLocalPosition({0.1f, 0.3f, -0.2f});
+    auto* body = coin.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->drag = 0.4f;
+    const Vector3 position = coin.transform().localPosition();
+    const Quaternion rotation = coin.transform().localRotation();
+
+    GetParam().nudge(*body);
+    for (int i = 0; i < 5; ++i) engine.Tick(kStep);
+
+    const bool moved =
+        !SameBits(coin.transform().localPosition(), position) || coin.transform().localRotation() != rotation;
+    EXPECT_EQ(moved, GetParam().moves);
+    if (!GetParam().moves) {
+        EXPECT_TRUE(SameBits(body->velocity, Vector3{0.0f}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nudges, StillBody,
+                         testing::Values(StillCase{"LeftAlone", [](Rigidbody&) {}, false},
+                                         StillCase{"GivenAVelocity",
+                                                   [](Rigidbody& b) {
+                                                       b.velocity = {0.0f, 0.0f, 1.0f};
+                                                   },
+                                                   true},
+                                         StillCase{"GivenASpin",
+                                                   [](Rigidbody& b) {
+                                                       b.angularVelocity = {0.0f, 2.0f, 0.0f};
+                                                   },
+                                                   true},
+                                         StillCase{"PushedByAForce",
+                                                   [](Rigidbody& b) {
+                                                       b.AddForce({0.0f, 0.0f, 5.0f});
+                                                   },
+                                                   true},
+                                         StillCase{"SentSomewhere",
+                                                   [](Rigidbody& b) {
+                                                       b.MovePosition({0.0f, 0.0f, 3.0f});
+                                                   },
+                                                   true},
+                                         StillCase{"PulledByGravity", [](Rigidbody& b) { b.useGravity = true; }, true}),
+                         [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
+
 TEST(Rigidbody, InactiveBodyIsFrozen) {
     Engine engine;
     GameObject& go = engine.CreateGameObject("Ragdoll");
