@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/content/field_codec.h"
@@ -142,6 +143,7 @@ void Animator::MoveTo(const std::string& state, float fade) {
     moved_ = true;
     stateTime_ = 0.0f;
     fadeFrom_ = shownPose_;
+    blendKept_ = false;
     fadeDuration_ = fade;
     fadeElapsed_ = 0.0f;
 }
@@ -174,6 +176,8 @@ void Animator::BindBones() {
     }
     shownPose_ = restPose_;
     fadeFrom_ = restPose_;
+    blendedTo_ = restPose_;
+    blendKept_ = false;
 }
 
 void Animator::SamplePose(std::vector<BonePose>& pose) {
@@ -203,15 +207,26 @@ void Animator::SamplePose(std::vector<BonePose>& pose) {
     }
 }
 
+bool Animator::BonePose::SameBits(const BonePose& other) const {
+    static_assert(sizeof(BonePose) == 10 * sizeof(float), "ten floats, no padding");
+    return std::memcmp(this, &other, sizeof(BonePose)) == 0;
+}
+
 void Animator::ApplyPose() {
     SamplePose(scratch_);
     const float weight = fadeDuration_ > 0.0f ? Clamp01(fadeElapsed_ / fadeDuration_) : 1.0f;
+    const bool sameBlend = blendKept_ && SameBits(weight, blendWeight_);
+    blendKept_ = true;
+    blendWeight_ = weight;
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         BonePose& pose = shownPose_[i];
         const BonePose& from = fadeFrom_[i];
         const BonePose& to = scratch_[i];
-        pose = {Lerp(from.position, to.position, weight), Slerp(from.rotation, to.rotation, weight),
-                Lerp(from.scale, to.scale, weight)};
+        if (!sameBlend || !to.SameBits(blendedTo_[i])) {
+            pose = {Lerp(from.position, to.position, weight), Slerp(from.rotation, to.rotation, weight),
+                    Lerp(from.scale, to.scale, weight)};
+            blendedTo_[i] = to;
+        }
         // A bone left where it stands keeps its world pose, and those of the bones below it.
         if (Transform* bone = bones_[i].get()) {
             if (bone->localPosition() != pose.position) bone->SetLocalPosition(pose.position);

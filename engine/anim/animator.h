@@ -111,6 +111,8 @@ private:
         Vector3 position{0.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 scale{1.0f};
+
+        [[nodiscard]] bool SameBits(const BonePose& other) const;
     };
 
     [[nodiscard]] const AnimatorTransition* TransitionToTake() const;
@@ -141,6 +143,11 @@ private:
     std::vector<std::vector<CurveState>> curveStates_;
     std::vector<BonePose> shownPose_;  // as last put on the bones
     std::vector<BonePose> fadeFrom_;
+    // What shownPose_ was blended from, besides fadeFrom_: a bone whose sampled pose and weight
+    // have the same bits as then keeps its blend (most bones hold still most of the time).
+    bool blendKept_ = false;  // false once fadeFrom_ changes
+    float blendWeight_ = 0.0f;
+    std::vector<BonePose> blendedTo_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     std::vector<BonePose> scratch_;

@@ -143,6 +143,7 @@ private:
     void AdoptRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> ReleaseRoot(GameObject& object);
     void HierarchyChanged() { ++hierarchyVersion_; }
+    [[nodiscard]] uint64_t NextPlaceVersion() { return ++placeVersions_; }
 
     // The clock the routines' awaiters read.
     [[nodiscard]] int64_t CurrentFrame() const override { return time_.frameCount; }
@@ -203,6 +204,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyDestroyed_ = false;
     uint64_t hierarchyVersion_ = 1;
+    uint64_t placeVersions_ = 0;  // the last handed to a transform
     int creationBatchDepth_ = 0;
     std::vector<Component*> creationBatch_;
 

@@ -115,12 +115,14 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 
 float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
 
-// What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 bool SameBits(Vector3 a, Vector3 b) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
     return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+// What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     const glm::mat3 turn = glm::mat3_cast(rotation);
     return {Vector4(turn[0] * scale.x, 0.0f), Vector4(turn[1] * scale.y, 0.0f), Vector4(turn[2] * scale.z, 0.0f),

@@ -56,6 +56,7 @@ struct Color {
 // Equal in every bit: unlike ==, 0 and -0 differ and a NaN equals itself. What is worked out of
 // one vector holds for the other to the last bit.
 [[nodiscard]] bool SameBits(Vector3 a, Vector3 b);
+[[nodiscard]] bool SameBits(float a, float b);
 
 [[nodiscard]] Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 // parent * TRS(position, rotation, scale) for an affine parent (last row 0, 0, 0, 1), such as

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-const Transform::WorldPose& Transform::World() const {
-    if (!worldStale_) return world_;
+const Transform::WorldPose& Transform::Derive() const {
     if (parent_) {
         const WorldPose& above = parent_->World();
         world_.matrix = ComposeTRS(above.matrix, localPosition_, localRotation_, localScale_);
@@ -32,6 +31,7 @@ void Transform::WorldChanged() {
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }
 
@@ -42,6 +42,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }
 
@@ -146,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owned = owner_.engine().ReleaseRoot(owner_);
     }
     parent_ = parent;
+    placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
     owner_.engine().HierarchyChanged();
     if (parent)

@@ -50,6 +50,10 @@ public:
     [[nodiscard]] uint64_t worldVersion() const { return World().version; }
     // Whether the world pose is at hand, or would be worked out afresh by the next world getter.
     [[nodiscard]] bool worldPoseKnown() const { return !worldStale_; }
+    // Changes whenever the local position, the local scale or the parent does (not the turn), to
+    // a number above every one the engine's transforms had before: one figure tells whether any
+    // of a chain of transforms moved or stretched since then.
+    [[nodiscard]] uint64_t placeVersion() const { return placeVersion_; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
@@ -84,7 +88,9 @@ private:
         Vector3 scale{1.0f};
         uint64_t version = 0;  // counts the times it was derived
     };
-    [[nodiscard]] const WorldPose& World() const;
+    [[nodiscard]] const WorldPose& World() const { return worldStale_ ? Derive() : world_; }
+    // Works the world pose out afresh from the parent's (made first if need be) and the local values.
+    [[nodiscard]] const WorldPose& Derive() const;
     // Marks this transform's world pose and those of all below it as out of date. A stale pose
     // always has stale poses below it, so the walk stops at the first one already marked.
     void WorldChanged();
@@ -97,6 +103,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> children_;
     mutable WorldPose world_;
     mutable bool worldStale_ = true;
+    uint64_t placeVersion_ = 0;
 };
 
 // A Ref to a transform that reads missing once its game object is gone.

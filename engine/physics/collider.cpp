@@ -104,10 +104,21 @@ Rigidbody* Collider::attachedRigidbody() const {
 // Each step up, a turn keeps the distance from the parent's origin and a scale stretches it by at
 // most its largest axis: |position + turn(scale * p)| <= |position| + largest scale * |p|.
 Collider::Reach Collider::worldReach() const {
+    const Transform* known = &transform();
+    uint64_t placeVersion = 0;
+    for (; known && !known->worldPoseKnown(); known = known->parent())
+        placeVersion = std::max(placeVersion, known->placeVersion());
+    const uint64_t knownVersion = known ? known->worldVersion() : 0;
+    const float ownReach = localReach();
+    ReachCache& cache = reachCache_;
+    if (cache.made && cache.known == known && cache.knownVersion == knownVersion &&
+        cache.placeVersion == placeVersion && cache.center == center && cache.ownReach == ownReach)
+        return cache.reach;
+
     float offset = glm::length(center);  // from the origin of the transform reached
     float scale = 1.0f;                  // the largest stretch of the scales passed
     const Transform* t = &transform();
-    for (; t && !t->worldPoseKnown(); t = t->parent()) {
+    for (; t != known; t = t->parent()) {
         const float stretch = LargestAbs(t->localScale());
         offset = glm::length(t->localPosition()) + stretch * offset;
         scale *= stretch;
@@ -122,8 +133,15 @@ Collider::Reach Collider::worldReach() const {
         turnStretch = std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z));
         lossy = LargestAbs(t->lossyScale());
     }
-    const float radius = turnStretch * offset + lossy * scale * localReach();
-    return {origin, radius + kReachSlack * (radius + LargestAbs(origin))};
+    const float radius = turnStretch * offset + lossy * scale * ownReach;
+    cache = {true,
+             known,
+             knownVersion,
+             placeVersion,
+             center,
+             ownReach,
+             {origin, radius + kReachSlack * (radius + LargestAbs(origin))}};
+    return cache.reach;
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }

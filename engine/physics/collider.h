@@ -46,6 +46,8 @@ public:
     // without any world pose: from the local positions and scales up to the nearest transform
     // whose world pose is at hand, whatever the turns on the way stand at. Far cheaper than the
     // shape of a collider under a moving part, and as good to tell that it is far from something.
+    // A part that only turns keeps its reach: it is worked out again only when a position or a
+    // scale on the way, the known pose or the collider's own size changes.
     struct Reach {
         Vector3 center;
         float radius;
@@ -81,6 +83,18 @@ protected:
     mutable ShapeCache shapeCache_;
 
 private:
+    // The reach as last worked out, with what it was worked out from.
+    struct ReachCache {
+        bool made = false;
+        const Transform* known = nullptr;
+        uint64_t knownVersion = 0;  // of the known transform's world pose
+        uint64_t placeVersion = 0;  // the latest of the chain's below it
+        Vector3 center{0.0f};
+        float ownReach = 0.0f;
+        Reach reach{};
+    };
+    mutable ReachCache reachCache_;
+
     // The answer of attachedRigidbody, good while the engine's hierarchy version stays the same.
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyVersion_ = 0;

@@ -173,23 +173,32 @@ void Physics::GatherCandidates() {
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
-        // Only a pair with a body can touch; a collider that has not moved has its shape at hand.
-        if (!entry.body && !collider->transform().worldPoseKnown() && FarFromEveryBody(*collider)) continue;
+        // Only a pair with a body can touch. A collider whose shape is at hand is told far by the
+        // shape's bounding sphere; one under a moving part by its reach, so that its shape is
+        // made only when it may touch.
+        if (!entry.body) {
+            if (!collider->transform().worldPoseKnown()) {
+                const Collider::Reach reach = collider->worldReach();
+                if (FarFromEveryBody(reach.center, reach.radius)) continue;
+            } else if (const WorldShape shape = collider->worldShape();
+                       FarFromEveryBody(shape.center, shape.boundingRadius)) {
+                continue;
+            }
+        }
         live_.push_back({collider, entry.body, entry.id, collider->worldShape(), collider->worldShapeVersion()});
     }
 }
 
 // Not a number, as from an infinite position, is never far.
-bool Physics::FarFromEveryBody(const Collider& collider) const {
-    const Collider::Reach reach = collider.worldReach();
-    const float slackReach = reach.radius * (1.0f + kReachSlack);
+bool Physics::FarFromEveryBody(Vector3 center, float radius) const {
+    const float slackReach = radius * (1.0f + kReachSlack);
     for (std::size_t box = 0; box < bodyBoxes_.size(); ++box) {
-        const Vector3 d = reach.center - glm::clamp(reach.center, bodyBoxes_[box].lo, bodyBoxes_[box].hi);
+        const Vector3 d = center - glm::clamp(center, bodyBoxes_[box].lo, bodyBoxes_[box].hi);
         if (glm::dot(d, d) > slackReach * slackReach) continue;
         for (const BodySphere& sphere : bodySpheres_) {
             if (sphere.box != box) continue;
-            const Vector3 e = sphere.center - reach.center;
-            const float apart = (reach.radius + sphere.radius) * (1.0f + kReachSlack);
+            const Vector3 e = sphere.center - center;
+            const float apart = (radius + sphere.radius) * (1.0f + kReachSlack);
             if (!(glm::dot(e, e) > apart * apart)) return false;
         }
     }

@@ -67,10 +67,12 @@ private:
 
     void MakeRoom();
     void MoveBodies(float dt);
-    // Every collider in play but those under a moving part that are sure to be far from every
-    // body: their world shapes, the dearest part of the step, are left unmade.
+    // Every collider in play but those without a body that are sure to be far from every body.
+    // The world shapes of those under a moving part, the dearest part of the step, are left
+    // unmade; the rest are left out of the broad phase.
     void GatherCandidates();
-    [[nodiscard]] bool FarFromEveryBody(const Collider& collider) const;
+    // Whether a sphere is sure to be apart from every body's, rounding included.
+    [[nodiscard]] bool FarFromEveryBody(Vector3 center, float radius) const;
     // Only the pairs the broad phase hands on, with a body on one side, get the exact tests; a
     // pair whose shapes are those of its test in the last step keeps that test's answer.
     void FindOverlaps();

@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/field_codec.h"
 #include "engine/core/engine.h"
@@ -45,7 +46,16 @@ void Rigidbody::MovePosition(Vector3 target) {
 
 Vector3 Rigidbody::position() const { return transform().position(); }
 
+// Nothing pulls on it and it does not move: a step of the integration below would leave every
+// figure of it as it is, to the last bit (a coin in its chest).
+bool Rigidbody::StaysStill(float dt) const {
+    const Vector3 none{0.0f};
+    return !useGravity && !hasPendingPosition_ && SameBits(velocity, none) && SameBits(angularVelocity, none) &&
+           SameBits(pendingAcceleration_, none) && !std::isnan(drag) && dt > 0.0f && std::isfinite(dt);
+}
+
 std::optional<Rigidbody::Pose> Rigidbody::Integrate(Vector3 gravity, float dt) {
+    if (StaysStill(dt)) return std::nullopt;
     std::optional<Pose> pose;
     if (!isKinematic) {
         const Transform& t = transform();

@@ -48,6 +48,7 @@ private:
     // Advances the velocity by one step and clears the step's forces. Returns the world pose the
     // body moves to, or nothing when it stays where its transform puts it.
     [[nodiscard]] std::optional<Pose> Integrate(Vector3 gravity, float dt);
+    [[nodiscard]] bool StaysStill(float dt) const;
     [[nodiscard]] float effectiveMass() const;
 
     Vector3 pendingAcceleration_{0.0f};  // forces and accelerations of the current step

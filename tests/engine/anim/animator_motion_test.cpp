@@ -1,4 +1,7 @@
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +176,23 @@ TEST_F(AnimatorMotion, AFadeCutShortStartsFromThePoseOnShow) {
     EXPECT_NEAR(ArmX(), 5.0f, 1e-3f) << "no jump at the second change";
     Frames(10);
     EXPECT_NEAR(ArmX(), 2.5f, 1e-3f);
+}
+
+// An instant change to a state holding the bone where the last one did still blends from the
+// pose on show, to the last bit.
+TEST_F(AnimatorMotion, AnInstantChangeBlendsFromThePoseOnShow) {
+    auto bits = [](Quaternion q) { return std::bit_cast<std::array<uint32_t, 4>>(q); };
+    const Quaternion held = Euler({10.0f, 0.0f, 0.0f});
+    const Quaternion shown = Slerp(Identity(), held, 1.0f);  // the first state's, from the rest pose
+    ASSERT_NE(bits(Slerp(shown, held, 1.0f)), bits(shown)) << "the case needs a blend that moves the bits";
+    Animator& animator = Make({"Hold", "HoldAgain"}, {AnimatorTransition("Hold", "HoldAgain", "go", 0.0f)},
+                              {StateMotion("Hold", Turn(10.0f)), StateMotion("HoldAgain", Turn(10.0f))});
+    Frames(2);
+    EXPECT_EQ(bits(leg_->localRotation()), bits(shown));
+    animator.SetTrigger("go");
+    Frames(1);
+    ASSERT_EQ(animator.currentState(), "HoldAgain");
+    EXPECT_EQ(bits(leg_->localRotation()), bits(Slerp(shown, held, 1.0f)));
 }
 
 TEST_F(AnimatorMotion, BoolTransitionsFollowTheValueBothWays) {

@@ -300,6 +300,16 @@ TEST(MathSameBits, TellsWhatEqualityCannot) {
     for (const auto& c : cases) EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a.x << "," << c.a.y << "," << c.a.z;
 }
 
+TEST(MathSameBits, TellsTheSignOfZeroAndEveryNaNOfAFloat) {
+    const float nan = std::nanf("");
+    const struct {
+        float a, b;
+        bool same;
+    } cases[] = {
+        {0.5f, 0.5f, true}, {1.0f, 1.0000001f, false}, {0.0f, -0.0f, false}, {nan, nan, true}, {nan, -nan, false}};
+    for (const auto& c : cases) EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(MathTransform, AppliesScaleThenRotationThenTranslation) {
     const struct {
         Vector3 position;

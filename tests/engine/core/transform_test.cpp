@@ -1,6 +1,8 @@
 // Transform: local and world values under a turned and scaled parent, the hierarchy, paths, and
 // world values kept until something up the chain changes.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -380,6 +382,66 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         ChainChange{"TopDeactivated", [](Chain& c) { c.top.gameObject().SetActive(false); }, false}),
     [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
+
+// --- place versions ---
+
+struct PlaceChange {
+    const char* name;
+    std::function<void(Chain&)> apply;  // to the middle of the chain
+    bool places;                        // or only turns it
+};
+
+class PlaceVersion : public ::testing::TestWithParam<PlaceChange> {};
+
+// A move, a stretch or a new parent gives the transform a place version above all the engine's
+// transforms had; a turn leaves it as it was.
+TEST_P(PlaceVersion, GrowsPastEveryOneBeforeOnAMoveAStretchOrANewParent) {
+    Engine engine;
+    Chain chain = MakeChain(engine);
+    uint64_t highest = 0;
+    for (const Transform* t : {&chain.top, &chain.middle, &chain.leaf, &chain.other})
+        highest = std::max(highest, t->placeVersion());
+    const uint64_t before = chain.middle.placeVersion();
+
+    GetParam().apply(chain);
+
+    if (GetParam().places)
+        EXPECT_GT(chain.middle.placeVersion(), highest);
+    else
+        EXPECT_EQ(chain.middle.placeVersion(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PlaceVersion,
+                         ::testing::Values(PlaceChange{"Moved",
+                                                       [](Chain& c) {
+                                                           c.middle.SetLocalPosition({0.0f, 4.0f, 0.0f});
+                                                       },
+                                                       true},
+                                           PlaceChange{"PlacedInTheWorld",
+                                                       [](Chain& c) {
+                                                           c.middle.SetPosition({1.0f, 1.0f, 1.0f});
+                                                       },
+                                                       true},
+                                           PlaceChange{"Stretched",
+                                                       [](Chain& c) {
+                                                           c.middle.SetLocalScale({2.0f, 2.0f, 2.0f});
+                                                       },
+                                                       true},
+                                           PlaceChange{"MovedUnderAnotherParent",
+                                                       [](Chain& c) { c.middle.SetParent(&c.other, false); }, true},
+                                           PlaceChange{"Turned",
+                                                       [](Chain& c) {
+                                                           c.middle.SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+                                                       },
+                                                       false},
+                                           PlaceChange{"TurnedAboutTheWorld",
+                                                       [](Chain& c) {
+                                                           c.middle.Rotate({0.0f, 30.0f, 0.0f}, Space::World);
+                                                       },
+                                                       false}),
+                         [](const ::testing::TestParamInfo<PlaceChange>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -157,6 +157,65 @@ TEST(Rigidbody, BodyUnderAMovingBodyMovesOnlyByItsOwnVelocity) {
     ExpectNear(spine.transform().position(), {1.0f, 1.0f + fallen, 0.0f}, 1e-3f);
 }
 
+struct StillCase {
+    const char* name;
+    std::function<void(Rigidbody&)> nudge;
+    bool moves;
+};
+
+class StillBody : public testing::TestWithParam<StillCase> {};
+
+// A body without gravity at rest under a turned and stretched parent keeps its transform to the
+// last bit; anything that pulls on it or sets it going moves it.
+TEST_P(StillBody, StaysToTheLastBitUntilSomethingMovesIt) {
+    Engine engine;
+    GameObject& chest = engine.CreateGameObject("Chest");
+    chest.transform().SetLocalEulerAngles({0.0f, 33.0f, 7.0f});
+    chest.transform().SetLocalScale({1.3f, 0.7f, 1.1f});
+    GameObject& coin = engine.CreateGameObject("Coin", &chest.transform());
+    coin.transform().SetLocalPosition({0.1f, 0.3f, -0.2f});
+    auto* body = coin.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->drag = 0.4f;
+    const Vector3 position = coin.transform().localPosition();
+    const Quaternion rotation = coin.transform().localRotation();
+
+    GetParam().nudge(*body);
+    for (int i = 0; i < 5; ++i) engine.Tick(kStep);
+
+    const bool moved =
+        !SameBits(coin.transform().localPosition(), position) || coin.transform().localRotation() != rotation;
+    EXPECT_EQ(moved, GetParam().moves);
+    if (!GetParam().moves) {
+        EXPECT_TRUE(SameBits(body->velocity, Vector3{0.0f}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nudges, StillBody,
+                         testing::Values(StillCase{"LeftAlone", [](Rigidbody&) {}, false},
+                                         StillCase{"GivenAVelocity",
+                                                   [](Rigidbody& b) {
+                                                       b.velocity = {0.0f, 0.0f, 1.0f};
+                                                   },
+                                                   true},
+                                         StillCase{"GivenASpin",
+                                                   [](Rigidbody& b) {
+                                                       b.angularVelocity = {0.0f, 2.0f, 0.0f};
+                                                   },
+                                                   true},
+                                         StillCase{"PushedByAForce",
+                                                   [](Rigidbody& b) {
+                                                       b.AddForce({0.0f, 0.0f, 5.0f});
+                                                   },
+                                                   true},
+                                         StillCase{"SentSomewhere",
+                                                   [](Rigidbody& b) {
+                                                       b.MovePosition({0.0f, 0.0f, 3.0f});
+                                                   },
+                                                   true},
+                                         StillCase{"PulledByGravity", [](Rigidbody& b) { b.useGravity = true; }, true}),
+                         [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
+
 TEST(Rigidbody, InactiveBodyIsFrozen) {
     Engine engine;
     GameObject& go = engine.CreateGameObject("Ragdoll");
@@ -959,6 +1018,105 @@ TEST(ColliderReach, IsAboutTheArmAndTheBoxAroundTheKnownOrigin) {
     EXPECT_GE(reach.radius, needed);
     EXPECT_LT(reach.radius, 2.0f * needed);
 }
+
+// Known > Arm > Hand, a box on Hand, and Spare beside Arm; Arm turned, so that the chain below
+// Known has no world pose at hand.
+struct ReachChain {
+    Transform& known;
+    Transform& arm;
+    Transform& hand;
+    Transform& spare;
+    BoxCollider& box;
+};
+
+struct ReachChange {
+    const char* name;
+    std::function<void(ReachChain&)> apply;
+    bool movesTheReach;
+};
+
+class KeptReach : public testing::TestWithParam<ReachChange> {};
+
+// After the change, the reach is the one a new collider of the same size on the same object works
+// out, to the last bit; a part that only turns keeps the reach it had.
+TEST_P(KeptReach, FollowsThePlacesOnTheWayTheKnownPoseAndTheSize) {
+    Engine engine;
+    Transform& known = engine.CreateGameObject("Known").transform();
+    known.SetPosition({5.0f, 0.0f, 0.0f});
+    Transform& arm = engine.CreateGameObject("Arm", &known).transform();
+    arm.SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Transform& hand = engine.CreateGameObject("Hand", &arm).transform();
+    hand.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    Transform& spare = engine.CreateGameObject("Spare", &known).transform();
+    spare.SetLocalPosition({0.0f, 0.0f, 9.0f});
+    auto* box = hand.gameObject().AddComponent<BoxCollider>();
+    box->size = {1.0f, 2.0f, 1.0f};
+    (void)box->worldShape();
+    (void)spare.position();
+    ReachChain chain{known, arm, hand, spare, *box};
+    arm.SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    spare.SetLocalEulerAngles({0.0f, 0.0f, 20.0f});
+    const Collider::Reach before = box->worldReach();
+
+    GetParam().apply(chain);
+
+    ASSERT_FALSE(hand.worldPoseKnown());
+    auto* twin = hand.gameObject().AddComponent<BoxCollider>();
+    twin->center = box->center;
+    twin->size = box->size;
+    const Collider::Reach kept = box->worldReach();
+    const Collider::Reach fresh = twin->worldReach();
+    EXPECT_EQ(kept.center, fresh.center);
+    EXPECT_EQ(kept.radius, fresh.radius);
+    EXPECT_EQ(kept.center != before.center || kept.radius != before.radius, GetParam().movesTheReach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptReach,
+                         testing::Values(ReachChange{"ArmMoves",
+                                                     [](ReachChain& c) {
+                                                         c.arm.SetLocalPosition({4.0f, 0.0f, 0.0f});
+                                                     },
+                                                     true},
+                                         ReachChange{"HandStretches",
+                                                     [](ReachChain& c) {
+                                                         c.hand.SetLocalScale({3.0f, 1.0f, 1.0f});
+                                                     },
+                                                     true},
+                                         ReachChange{"HandMovesUnderAnotherParent",
+                                                     [](ReachChain& c) { c.hand.SetParent(&c.spare, false); }, true},
+                                         ReachChange{"KnownMovesAndIsKnownAgain",
+                                                     [](ReachChain& c) {
+                                                         c.known.SetPosition({-5.0f, 2.0f, 0.0f});
+                                                         (void)c.known.localToWorldMatrix();
+                                                     },
+                                                     true},
+                                         ReachChange{"KnownStretchesAndIsKnownAgain",
+                                                     [](ReachChain& c) {
+                                                         c.known.SetLocalScale({2.0f, 2.0f, 2.0f});
+                                                         (void)c.known.localToWorldMatrix();
+                                                     },
+                                                     true},
+                                         ReachChange{"BoxGrows",
+                                                     [](ReachChain& c) {
+                                                         c.box.size = {4.0f, 4.0f, 4.0f};
+                                                     },
+                                                     true},
+                                         ReachChange{"CentreMoves",
+                                                     [](ReachChain& c) {
+                                                         c.box.center = {0.0f, 3.0f, 0.0f};
+                                                     },
+                                                     true},
+                                         ReachChange{"ArmOnlyTurns",
+                                                     [](ReachChain& c) {
+                                                         c.arm.SetLocalEulerAngles({0.0f, 80.0f, 10.0f});
+                                                     },
+                                                     false},
+                                         ReachChange{"HandOnlyTurns",
+                                                     [](ReachChain& c) {
+                                                         c.hand.Rotate({0.0f, 0.0f, 45.0f});
+                                                     },
+                                                     false}),
+                         [](const testing::TestParamInfo<ReachChange>& info) { return std::string(info.param.name); });
 
 struct ShapeChange {
     const char* name;
