@@ -2,6 +2,7 @@
 // mesh; and loaded as content, any bytes give either error lines or a mesh whose every index names
 // one of its vertices and whose every vertex has a normal.
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "engine/content/mesh_file.h"
@@ -14,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     engine::Mesh decoded;
-    if (!engine::DecodeMeshFile(bytes, decoded) && engine::EncodeMeshFile(decoded) != bytes)
+    if (engine::DecodeMeshFile(bytes, decoded) == std::nullopt && engine::EncodeMeshFile(decoded) != bytes)
         fuzz::Fail("the mesh reader took bytes that are not the file it writes for their mesh");
 
     static const std::filesystem::path content = [] {
