@@ -61,6 +61,13 @@ std::string JsonCursor::String() {
     }
 }
 
+std::string_view JsonCursor::PlainString() {
+    Expect('"');
+    const char* run = PlainRun();
+    Expect('"');
+    return {run, static_cast<std::size_t>(at_ - 1 - run)};
+}
+
 const char* JsonCursor::PlainRun() {
     const char* first = at_;
     while (at_ != end_ && IsPlain(*at_)) ++at_;

@@ -39,6 +39,8 @@ public:
     }
     void ExpectWord(std::string_view word);
     std::string String();
+    // A string with no escape in it, as it stands in the text; NotTaken for any other.
+    std::string_view PlainString();
 
     struct Number {
         std::string_view text;

@@ -1,7 +1,6 @@
 #include "engine/content/json_prefab.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "engine/content/field_codec.h"
@@ -17,14 +16,6 @@ using nlohmann::json;
 using ObjectPlan = JsonPrefab::ObjectPlan;
 using ComponentPlan = JsonPrefab::ComponentPlan;
 
-constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                                         "rotation", "scale", "components", "children"};
-constexpr int kLayerCount = 32;
-// The shipped files hold at most a few hundred objects; a file far beyond that is broken or
-// hostile, and building it would take seconds and gigabytes.
-constexpr std::size_t kMaxObjects = 10000;
-constexpr std::size_t kMaxComponents = 40000;
-
 struct Counts {
     std::size_t objects = 0;
     std::size_t components = 0;
@@ -34,7 +25,8 @@ struct Counts {
 // parsed; counting stops once past a limit.
 Counts CountObjects(std::vector<const json*> pending) {
     Counts counts;
-    while (!pending.empty() && counts.objects <= kMaxObjects && counts.components <= kMaxComponents) {
+    while (!pending.empty() && counts.objects <= JsonPrefab::kMaxObjects &&
+           counts.components <= JsonPrefab::kMaxComponents) {
         const json& object = *pending.back();
         pending.pop_back();
         if (!object.is_object()) continue;
@@ -56,10 +48,10 @@ std::vector<const json*> ElementsOf(const json& array) {
 // False after an error line when the file holds more than a file may.
 bool WithinLimits(std::vector<const json*> roots, LoadContext& ctx) {
     const Counts counts = CountObjects(std::move(roots));
-    if (counts.objects > kMaxObjects)
-        return ctx.Fail("more than " + std::to_string(kMaxObjects) + " objects in one file");
-    if (counts.components > kMaxComponents)
-        return ctx.Fail("more than " + std::to_string(kMaxComponents) + " components in one file");
+    if (counts.objects > JsonPrefab::kMaxObjects)
+        return ctx.Fail("more than " + std::to_string(JsonPrefab::kMaxObjects) + " objects in one file");
+    if (counts.components > JsonPrefab::kMaxComponents)
+        return ctx.Fail("more than " + std::to_string(JsonPrefab::kMaxComponents) + " components in one file");
     return true;
 }
 
@@ -76,8 +68,7 @@ void ReadOptional(const json& object, std::string_view key, V& out, LoadContext&
     ReadField(*it, out, ctx);
 }
 
-std::optional<ComponentPlan> ParseComponent(json& j, std::size_t index,
-                                            std::vector<std::shared_ptr<Component>>& scratch, LoadContext& ctx) {
+std::optional<ComponentPlan> ParseComponent(json& j, std::size_t index, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.Fail("expected a component {\"type\": ...}");
         return std::nullopt;
@@ -116,15 +107,14 @@ std::optional<ComponentPlan> ParseComponent(json& j, std::size_t index,
             ctx.Fail(plan.type->name + " has no field \"" + key + "\"");
         }
     }
-    scratch.push_back(plan.type->create());
     return plan;
 }
 
-// Checks one object's own keys and components, makes scratch instances of the components for the
-// field pass, and goes on with the children. The object's node is added before its children's.
-void ParseObject(json& j, const std::string& parentPath, bool templateRoot, ObjectPlan& plan, LoadContext& ctx) {
+// Checks one object's own keys and components, and goes on with the children.
+void ParseObject(json& j, ObjectPlan& plan, LoadContext& ctx) {
     for (const auto& [key, value] : j.items())
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
+        if (std::find(JsonPrefab::kObjectKeys.begin(), JsonPrefab::kObjectKeys.end(), key) ==
+            JsonPrefab::kObjectKeys.end()) {
             auto step = ctx.Enter(key);
             ctx.Fail("unknown key");
         }
@@ -132,7 +122,6 @@ void ParseObject(json& j, const std::string& parentPath, bool templateRoot, Obje
         ctx.Fail("missing \"name\"");
     else
         ReadOptional(j, "name", plan.name, ctx);
-    plan.path = templateRoot ? "" : ChildPath(parentPath, plan.name);
     ReadOptional(j, "tag", plan.tag, ctx);
     ReadOptional(j, "active", plan.active, ctx);
     ReadOptional(j, "position", plan.position, ctx);
@@ -140,21 +129,19 @@ void ParseObject(json& j, const std::string& parentPath, bool templateRoot, Obje
     ReadOptional(j, "scale", plan.scale, ctx);
     if (j.contains("layer")) {
         auto step = ctx.Enter("layer");
-        if (ReadField(j.at("layer"), plan.layer, ctx) && (plan.layer < 0 || plan.layer >= kLayerCount))
-            ctx.Fail("expected a layer from 0 to " + std::to_string(kLayerCount - 1));
+        if (ReadField(j.at("layer"), plan.layer, ctx) && (plan.layer < 0 || plan.layer >= JsonPrefab::kLayerCount))
+            ctx.Fail("expected a layer from 0 to " + std::to_string(JsonPrefab::kLayerCount - 1));
     }
 
-    std::vector<std::shared_ptr<Component>> scratch;
     if (auto components = j.find("components"); components != j.end()) {
         auto step = ctx.Enter("components");
         if (!components->is_array()) ctx.Fail("expected an array");
         for (std::size_t i = 0; components->is_array() && i < components->size(); ++i) {
             auto at = ctx.Enter(i);
-            if (auto component = ParseComponent((*components)[i], i, scratch, ctx))
+            if (auto component = ParseComponent((*components)[i], i, ctx))
                 plan.components.push_back(std::move(*component));
         }
     }
-    ctx.AddNode({plan.path, nullptr, std::move(scratch)});
 
     if (auto children = j.find("children"); children != j.end()) {
         auto step = ctx.Enter("children");
@@ -168,10 +155,21 @@ void ParseObject(json& j, const std::string& parentPath, bool templateRoot, Obje
             }
             ObjectPlan childPlan;
             childPlan.index = i;
-            ParseObject(child, plan.path, false, childPlan, ctx);
+            ParseObject(child, childPlan, ctx);
             plan.children.push_back(std::move(childPlan));
         }
     }
+}
+
+// Names the object and its children by path and adds their nodes, each before its children's, with
+// scratch instances of their components for the field pass.
+void AddScratchNodes(ObjectPlan& plan, const std::string& parentPath, bool templateRoot, LoadContext& ctx) {
+    plan.path = templateRoot ? "" : ChildPath(parentPath, plan.name);
+    std::vector<std::shared_ptr<Component>> scratch;
+    scratch.reserve(plan.components.size());
+    for (const ComponentPlan& component : plan.components) scratch.push_back(component.type->create());
+    ctx.AddNode({plan.path, nullptr, std::move(scratch)});
+    for (ObjectPlan& child : plan.children) AddScratchNodes(child, plan.path, false, ctx);
 }
 
 // Reads every field of the object and its children into the components of their nodes, which
@@ -241,7 +239,7 @@ int JsonPrefab::Check(Resources& resources, std::string file, json document) {
             ctx.Fail("expected an object");
         } else if (WithinLimits({&document}, ctx)) {
             roots_.emplace_back();
-            ParseObject(document, "", true, roots_.back(), ctx);
+            ParseObject(document, roots_.back(), ctx);
         }
     } else if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         ctx.Fail("expected {\"objects\": [ ...root objects ]}");
@@ -261,10 +259,22 @@ int JsonPrefab::Check(Resources& resources, std::string file, json document) {
             }
             roots_.emplace_back();
             roots_.back().index = i;
-            ParseObject(objects[i], "", false, roots_.back(), ctx);
+            ParseObject(objects[i], roots_.back(), ctx);
         }
     }
 
+    return CheckFields(ctx);
+}
+
+int JsonPrefab::Check(Resources& resources, std::string file, std::vector<ObjectPlan> roots) {
+    file_ = std::move(file);
+    roots_ = std::move(roots);
+    LoadContext ctx(resources, file_);
+    return CheckFields(ctx);
+}
+
+int JsonPrefab::CheckFields(LoadContext& ctx) {
+    for (ObjectPlan& root : roots_) AddScratchNodes(root, "", kind_ == Kind::Template, ctx);
     // The dry run: every field read into the scratch components, references checked by path.
     std::size_t nodeIndex = 0;
     if (kind_ == Kind::Template) {

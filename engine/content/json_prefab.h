@@ -25,10 +25,12 @@
 // the value's JSON pointer ("content/Levels/Level3.json: /children/2/components/0/speed:
 // expected a number"); a file with any problem does not load.
 
+#include <array>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@
 namespace engine {
 
 struct FieldInfo;
+class LoadContext;
 struct TypeInfo;
 
 class JsonPrefab final : public Prefab {
@@ -48,7 +51,7 @@ public:
         std::size_t index = 0;
         const TypeInfo* type = nullptr;
         std::optional<bool> enabled;
-        std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
+        std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;  // in the order of their keys
     };
     struct ObjectPlan {
         std::size_t index = 0;
@@ -64,11 +67,25 @@ public:
         std::vector<ObjectPlan> children;
     };
 
+    // The shipped files hold at most a few hundred objects; a file far beyond that is broken or
+    // hostile, and building it would take seconds and gigabytes.
+    static constexpr std::size_t kMaxObjects = 10000;
+    static constexpr std::size_t kMaxComponents = 40000;
+    static constexpr int kLayerCount = 32;
+    // An object's own keys; "name" comes first.
+    static constexpr std::array<std::string_view, 9> kObjectKeys = {
+        "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+
     JsonPrefab(std::string path, Kind kind);
 
     // Checks the file's document (`file` as error lines name it) and returns the number of
     // problems it reported. Only a document with none builds.
     [[nodiscard]] int Check(Resources& resources, std::string file, nlohmann::json document);
+    // The same for a plan already read whole, with no problem in it (quick_prefab.h): only its
+    // fields are left to check. Paths are set here.
+    [[nodiscard]] int Check(Resources& resources, std::string file, std::vector<ObjectPlan> roots);
+    // The roots as checked (a template has one).
+    [[nodiscard]] const std::vector<ObjectPlan>& roots() const { return roots_; }
 
     Ref<GameObject> Instantiate(Engine& engine, Vector3 position, Quaternion rotation,
                                 Transform* parent) const override;
@@ -76,6 +93,9 @@ public:
     void BuildScene(Engine& engine) const;
 
 private:
+    // Adds the nodes of the plan with scratch components and reads every field into them.
+    int CheckFields(LoadContext& ctx);
+
     Kind kind_;
     std::string file_;
     bool checked_ = false;

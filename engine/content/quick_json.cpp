@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/json_cursor.h"
-
 namespace engine {
 namespace {
 
@@ -29,93 +27,77 @@ json NumberValue(JsonCursor::Number number) {
     return JsonCursor::ToDouble(number);
 }
 
-class QuickReader {
-public:
-    QuickReader(std::string_view text, std::size_t maxDepth)
-        : cursor_(text), maxDepth_(maxDepth), elements_(maxDepth) {}
+}  // namespace
 
-    json Document() {
-        cursor_.SkipSpace();
-        json document = Value(0);
-        cursor_.SkipSpace();
-        if (!cursor_.AtEnd()) throw NotTaken{};
-        return document;
+json QuickJsonReader::Value(std::size_t depth) {
+    switch (cursor_.Peek()) {
+        case '{': return Object(depth);
+        case '[': return Array(depth);
+        case '"': return cursor_.String();
+        case 't': cursor_.ExpectWord("true"); return true;
+        case 'f': cursor_.ExpectWord("false"); return false;
+        case 'n': cursor_.ExpectWord("null"); return nullptr;
+        default: return Number();
     }
+}
 
-private:
-    // `depth` counts the containers around the value.
-    json Value(std::size_t depth) {
-        switch (cursor_.Peek()) {
-            case '{': return Object(depth);
-            case '[': return Array(depth);
-            case '"': return cursor_.String();
-            case 't': cursor_.ExpectWord("true"); return true;
-            case 'f': cursor_.ExpectWord("false"); return false;
-            case 'n': cursor_.ExpectWord("null"); return nullptr;
-            default: return Number();
-        }
-    }
+json QuickJsonReader::Number() {
+    const auto number = cursor_.ReadShortNumber();
+    if (!number) return NumberValue(cursor_.ReadNumber());
+    if (!number->integer) return number->value;
+    if (number->negative) return -static_cast<json::number_integer_t>(number->digits);
+    return static_cast<json::number_unsigned_t>(number->digits);
+}
 
-    json Number() {
-        const auto number = cursor_.ReadShortNumber();
-        if (!number) return NumberValue(cursor_.ReadNumber());
-        if (!number->integer) return number->value;
-        if (number->negative) return -static_cast<json::number_integer_t>(number->digits);
-        return static_cast<json::number_unsigned_t>(number->digits);
-    }
-
-    json Object(std::size_t depth) {
-        if (depth >= maxDepth_) throw NotTaken{};
-        cursor_.Expect('{');
-        json object = json::object();
-        auto& members = object.get_ref<json::object_t&>();
+json QuickJsonReader::Object(std::size_t depth) {
+    CheckDepth(depth);
+    cursor_.Expect('{');
+    json object = json::object();
+    auto& members = object.get_ref<json::object_t&>();
+    cursor_.SkipSpace();
+    if (cursor_.Take('}')) return object;
+    do {
         cursor_.SkipSpace();
-        if (cursor_.Take('}')) return object;
+        std::string key = cursor_.String();
+        cursor_.SkipSpace();
+        cursor_.Expect(':');
+        cursor_.SkipSpace();
+        members.insert_or_assign(std::move(key), Value(depth + 1));  // the last of a repeated key counts
+        cursor_.SkipSpace();
+    } while (cursor_.Take(','));
+    cursor_.Expect('}');
+    return object;
+}
+
+json QuickJsonReader::Array(std::size_t depth) {
+    CheckDepth(depth);
+    cursor_.Expect('[');
+    std::vector<json>& gathered = elements_[depth];
+    gathered.clear();
+    cursor_.SkipSpace();
+    if (!cursor_.Take(']')) {
         do {
             cursor_.SkipSpace();
-            std::string key = cursor_.String();
-            cursor_.SkipSpace();
-            cursor_.Expect(':');
-            cursor_.SkipSpace();
-            members.insert_or_assign(std::move(key), Value(depth + 1));  // the last of a repeated key counts
+            gathered.push_back(Value(depth + 1));
             cursor_.SkipSpace();
         } while (cursor_.Take(','));
-        cursor_.Expect('}');
-        return object;
+        cursor_.Expect(']');
     }
-
-    // Elements gather in a list kept for the depth, so that each array is allocated once, at its size.
-    json Array(std::size_t depth) {
-        if (depth >= maxDepth_) throw NotTaken{};
-        cursor_.Expect('[');
-        std::vector<json>& gathered = elements_[depth];
-        gathered.clear();
-        cursor_.SkipSpace();
-        if (!cursor_.Take(']')) {
-            do {
-                cursor_.SkipSpace();
-                gathered.push_back(Value(depth + 1));
-                cursor_.SkipSpace();
-            } while (cursor_.Take(','));
-            cursor_.Expect(']');
-        }
-        json array = json::array();
-        array.get_ref<json::array_t&>().assign(std::make_move_iterator(gathered.begin()),
-                                               std::make_move_iterator(gathered.end()));
-        gathered.clear();
-        return array;
-    }
-
-    JsonCursor cursor_;
-    std::size_t maxDepth_;
-    std::vector<std::vector<json>> elements_;
-};
-
-}  // namespace
+    json array = json::array();
+    array.get_ref<json::array_t&>().assign(std::make_move_iterator(gathered.begin()),
+                                           std::make_move_iterator(gathered.end()));
+    gathered.clear();
+    return array;
+}
 
 std::optional<json> QuickParseJson(std::string_view text, std::size_t maxDepth) {
     try {
-        return QuickReader(text, maxDepth).Document();
+        JsonCursor cursor(text);
+        cursor.SkipSpace();
+        json document = QuickJsonReader(cursor, maxDepth).Value(0);
+        cursor.SkipSpace();
+        if (!cursor.AtEnd()) return std::nullopt;
+        return document;
     } catch (const NotTaken&) {
         return std::nullopt;
     }

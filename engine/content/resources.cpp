@@ -16,6 +16,7 @@
 #include "engine/content/json_reader.h"
 #include "engine/content/load_context.h"
 #include "engine/content/mesh_file.h"
+#include "engine/content/quick_prefab.h"
 #include "engine/core/log.h"
 #include "engine/render/builtin_meshes.h"
 #include "engine/render/material.h"
@@ -225,12 +226,21 @@ std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, b
         return nullptr;
     }
     const std::string relativeFile = (scene ? "Scenes/" + path : path) + ".json";
-    std::optional<json> document = ReadJsonFile(kind, path, relativeFile);
-    if (!document) return nullptr;
-    auto prefab = std::make_shared<JsonPrefab>(path, scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template);
+    const std::optional<std::string> text = ReadTextFile(kind, path, relativeFile);
+    if (!text) return nullptr;
+    const JsonPrefab::Kind prefabKind = scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template;
+    // A sound file is read straight into its plan; the document of any other says what is wrong.
+    std::optional<std::vector<JsonPrefab::ObjectPlan>> plan = QuickReadPrefabPlan(*text, prefabKind);
+    std::optional<json> document;
+    if (!plan) {
+        document = ParseJsonFile(kind, path, relativeFile, *text);
+        if (!document) return nullptr;
+    }
+    auto prefab = std::make_shared<JsonPrefab>(path, prefabKind);
     if (!scene) checking_[path] = prefab;
     const std::size_t firstProvisional = provisional_.size();
-    const int errors = prefab->Check(*this, DisplayName(relativeFile), std::move(*document));
+    const int errors = plan ? prefab->Check(*this, DisplayName(relativeFile), std::move(*plan))
+                            : prefab->Check(*this, DisplayName(relativeFile), std::move(*document));
     if (!scene) checking_.erase(path);
     if (errors > 0) {
         // Templates that passed while this one was being checked may have named it.
