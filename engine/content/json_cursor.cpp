@@ -70,6 +70,18 @@ std::string_view JsonCursor::PlainString() {
 
 const char* JsonCursor::PlainRun() {
     const char* first = at_;
+    // Eight bytes at a time: a byte is marked when it is '"', '\\', below ' ' or above 127. Each
+    // test below is exact up to its first marked byte, so the first marked byte of all is exact.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    while (kWordAtATime && end_ - at_ >= 8) {
+        const uint64_t word = Word(at_);
+        const auto zeroBytes = [&](uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
+        const uint64_t marks = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\')) |
+                               ((word - kOnes * ' ') & ~word & kHighBits) | (word & kHighBits);
+        at_ += FirstMarkedByte(marks);
+        if (marks != 0) return first;
+    }
     while (at_ != end_ && IsPlain(*at_)) ++at_;
     return first;
 }

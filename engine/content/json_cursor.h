@@ -3,7 +3,9 @@
 // NotTaken at anything it does not take: bad JSON, but also a \u escape or a byte above 127,
 // which the careful parser is left to read.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +33,21 @@ public:
         return true;
     }
     void SkipSpace() {
-        // One test a character: JSON's four spaces are bits of a mask over the bytes up to ' '.
-        constexpr uint64_t kSpaces = (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
         const char* at = at_;
-        while (at != end_ && static_cast<unsigned char>(*at) <= ' ' && ((kSpaces >> *at) & 1) != 0) ++at;
+        if (at == end_ || !IsSpace(*at)) return;
+        // Indentation is runs of ' ': eight bytes at a time, up to the first that is not one.
+        constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+        while (kWordAtATime && end_ - at >= 8) {
+            const uint64_t notSpace = Word(at) ^ kEightSpaces;
+            at += FirstMarkedByte(notSpace);
+            if (notSpace == 0) continue;
+            if (!IsSpace(*at)) {
+                at_ = at;
+                return;
+            }
+            ++at;
+        }
+        while (at != end_ && IsSpace(*at)) ++at;
         at_ = at;
     }
     void ExpectWord(std::string_view word);
@@ -75,6 +88,21 @@ public:
     [[nodiscard]] std::optional<ShortNumber> ReadShortNumber();
 
 private:
+    // One test a character: JSON's four spaces are bits of a mask over the bytes up to ' '.
+    static bool IsSpace(char c) {
+        constexpr uint64_t kSpaces = (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
+        return static_cast<unsigned char>(c) <= ' ' && ((kSpaces >> c) & 1) != 0;
+    }
+    // Eight bytes at a time where the first of them is the lowest in a word; a byte at a time elsewhere.
+    static constexpr bool kWordAtATime = std::endian::native == std::endian::little;
+    static uint64_t Word(const char* at) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    // How many bytes come before the first one with any bit set in `marks`: 8 for none.
+    static int FirstMarkedByte(uint64_t marks) { return std::countr_zero(marks) / 8; }
+
     static constexpr int kShortDigits = 15;  // a whole number of this many is an exact double
     static const double kExactPowersOfTen[];
     // Steps over characters that stand for themselves in a string; where they began.

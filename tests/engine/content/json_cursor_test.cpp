@@ -1,5 +1,6 @@
 // Numbers as the quick readers convert them: the double the C library gives, bit for bit, by the
-// short way for plain decimals and the long way for the rest.
+// short way for plain decimals and the long way for the rest. Spaces and strings as the grammar
+// has them, wherever in a run of bytes the one that ends them stands.
 #include "engine/content/json_cursor.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,60 @@ TEST(JsonCursorNumbers, ANumberBeyondADoubleIsNotTaken) {
         JsonCursor cursor(text);
         const JsonCursor::Number number = cursor.ReadNumber();
         EXPECT_THROW((void)JsonCursor::ToDouble(number), NotTaken) << text;
+    }
+}
+
+// Every place in runs of up to 20 bytes, for each byte that may end the run: the cursor stops
+// exactly there, whether it reads eight bytes at a time or the last few one by one.
+TEST(JsonCursorText, SkipsSpaceUpToTheFirstByteThatIsNone) {
+    for (const char end : {'x', '"', '\x0b', '\x80', '\0'}) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            // Spaces with one other of JSON's spaces at each place among them.
+            for (std::size_t other = 0; other <= length; ++other) {
+                for (const char space : {'\n', '\t', '\r'}) {
+                    std::string text(length, ' ');
+                    if (other < length) text[other] = space;
+                    text += end;
+                    text += "          ";
+                    JsonCursor cursor(text);
+                    cursor.SkipSpace();
+                    ASSERT_FALSE(cursor.AtEnd()) << length;
+                    EXPECT_EQ(cursor.Peek(), end) << "after " << length << " spaces, one other at " << other;
+                }
+            }
+        }
+    }
+    const std::string spaces(19, ' ');
+    JsonCursor allSpace(spaces);
+    allSpace.SkipSpace();
+    EXPECT_TRUE(allSpace.AtEnd());
+}
+
+TEST(JsonCursorText, ReadsAStringUpToItsEndWhateverComesBefore) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        const std::string plain(length, 'a');
+        const std::string followed = "\"" + plain + "\"tail";
+        JsonCursor cursor(followed);
+        EXPECT_EQ(cursor.String(), plain);
+        EXPECT_EQ(cursor.Peek(), 't');
+        const std::string alone = "\"" + plain + "\"";
+        JsonCursor view(alone);
+        EXPECT_EQ(view.PlainString(), plain);
+        EXPECT_TRUE(view.AtEnd());
+        // An escape, a control character or a byte above 127 at any place.
+        const std::string withEscape = "\"" + plain + "\\n" + plain + "\"";
+        JsonCursor escaped(withEscape);
+        EXPECT_EQ(escaped.String(), plain + "\n" + plain);
+        for (const char* stop : {"\\n", "\x1f", "\xc3\xa9"}) {
+            const std::string text = "\"" + plain + stop + plain + "\"";
+            JsonCursor notPlain(text);
+            EXPECT_THROW((void)notPlain.PlainString(), NotTaken) << length;
+        }
+        for (const char* refusedByte : {"\x1f", "\xc3\xa9"}) {
+            const std::string text = "\"" + plain + refusedByte + plain + "\"";
+            JsonCursor refused(text);
+            EXPECT_THROW((void)refused.String(), NotTaken) << length;
+        }
     }
 }
 
