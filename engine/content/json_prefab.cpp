@@ -161,6 +161,12 @@ void ParseObject(json& j, ObjectPlan& plan, LoadContext& ctx) {
     }
 }
 
+std::size_t ObjectsIn(const ObjectPlan& plan) {
+    std::size_t count = 1;
+    for (const ObjectPlan& child : plan.children) count += ObjectsIn(child);
+    return count;
+}
+
 // Names the object and its children by path and adds their nodes, each before its children's, with
 // scratch instances of their components for the field pass.
 void AddScratchNodes(ObjectPlan& plan, const std::string& parentPath, bool templateRoot, LoadContext& ctx) {
@@ -274,6 +280,9 @@ int JsonPrefab::Check(Resources& resources, std::string file, std::vector<Object
 }
 
 int JsonPrefab::CheckFields(LoadContext& ctx) {
+    objectCount_ = 0;
+    for (const ObjectPlan& root : roots_) objectCount_ += ObjectsIn(root);
+    ctx.ReserveNodes(objectCount_);
     for (ObjectPlan& root : roots_) AddScratchNodes(root, "", kind_ == Kind::Template, ctx);
     // The dry run: every field read into the scratch components, references checked by path.
     std::size_t nodeIndex = 0;
@@ -298,6 +307,7 @@ Ref<GameObject> JsonPrefab::Instantiate(Engine& engine, Vector3 position, Quater
         return {};
     }
     LoadContext ctx(engine.resources(), file_);
+    ctx.ReserveNodes(objectCount_);
     CreationBatch batch(engine);
     GameObject& root = CreateObject(engine, roots_.front(), parent, ctx);
     root.transform().SetPosition(position);
@@ -309,6 +319,7 @@ Ref<GameObject> JsonPrefab::Instantiate(Engine& engine, Vector3 position, Quater
 
 void JsonPrefab::BuildScene(Engine& engine) const {
     LoadContext ctx(engine.resources(), file_);
+    ctx.ReserveNodes(objectCount_);
     CreationBatch batch(engine);
     for (const ObjectPlan& root : roots_) CreateObject(engine, root, nullptr, ctx);
     std::size_t nodeIndex = 0;

@@ -100,6 +100,7 @@ private:
     std::string file_;
     bool checked_ = false;
     std::vector<ObjectPlan> roots_;
+    std::size_t objectCount_ = 0;
 };
 
 }  // namespace engine

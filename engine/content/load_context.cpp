@@ -30,9 +30,14 @@ void LoadContext::AddNode(Node node) {
     nodes_.push_back(std::move(node));
 }
 
+void LoadContext::ReserveNodes(std::size_t count) {
+    nodes_.reserve(count);
+    nodeByPath_.reserve(count);
+}
+
 const LoadContext::Node* LoadContext::FindNode(std::string_view path) const {
     if (path == ".") path = "";
-    auto it = nodeByPath_.find(std::string(path));
+    auto it = nodeByPath_.find(path);
     return it == nodeByPath_.end() ? nullptr : &nodes_[it->second];
 }
 

@@ -21,7 +21,9 @@ public:
     // One object of the file. While a file is validated there is no game object yet and the
     // components are scratch instances; while it is built they are the real ones.
     struct Node {
-        std::string path;  // from the file's root: "" for a template's root, "Canvas/Menu"
+        // From the file's root: "" for a template's root, "Canvas/Menu". Kept as it is, not copied:
+        // the plan it comes from outlives the context.
+        std::string_view path;
         GameObject* object = nullptr;
         std::vector<std::shared_ptr<Component>> components;
     };
@@ -59,6 +61,8 @@ public:
 
     // The file's objects, in hierarchy order. A path names the first object that has it.
     void AddNode(Node node);
+    // Room for as many nodes as the file has objects, made at once.
+    void ReserveNodes(std::size_t count);
     [[nodiscard]] Node& node(std::size_t index) { return nodes_[index]; }
     [[nodiscard]] std::size_t nodeCount() const { return nodes_.size(); }
     // The object at a path ("." is the template's root too), or null.
@@ -75,7 +79,7 @@ private:
     std::vector<Segment> segments_;
     int errorCount_ = 0;
     std::vector<Node> nodes_;
-    std::unordered_map<std::string, std::size_t> nodeByPath_;
+    std::unordered_map<std::string_view, std::size_t> nodeByPath_;
 };
 
 }  // namespace engine

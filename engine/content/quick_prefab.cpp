@@ -140,10 +140,12 @@ private:
             } while (cursor_.Take(','));
             cursor_.Expect('}');
         }
-        // The document's members come in the order of their keys.
-        std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
-        if (std::adjacent_find(members_.begin(), members_.end(), same) != members_.end()) throw NotTaken{};
+        // The document's members come in the order of their keys: the order is sorted, not the members.
+        order_.resize(members_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = &members_[i];
+        std::sort(order_.begin(), order_.end(), [](const Member* a, const Member* b) { return a->first < b->first; });
+        const auto same = [](const Member* a, const Member* b) { return a->first == b->first; };
+        if (std::adjacent_find(order_.begin(), order_.end(), same) != order_.end()) throw NotTaken{};
 
         const auto find = [&](std::string_view key) {
             return std::find_if(members_.begin(), members_.end(), [&](const auto& m) { return m.first == key; });
@@ -155,7 +157,8 @@ private:
             index, TypeRegistry::Global().Find(typeName->second.get_ref<const std::string&>()), std::nullopt, {}};
         if (!plan.type || !plan.type->create) throw NotTaken{};
         plan.fields.reserve(members_.size() - 1);
-        for (auto& [key, value] : members_) {
+        for (Member* member : order_) {
+            auto& [key, value] = *member;
             if (key == typeKey) continue;
             if (const FieldInfo* field = plan.type->FindField(key))
                 plan.fields.emplace_back(field, std::move(value));
@@ -171,7 +174,9 @@ private:
     QuickJsonReader values_;
     std::size_t objects_ = 0;
     std::size_t components_ = 0;
-    std::vector<std::pair<std::string_view, json>> members_;  // of the component being read
+    using Member = std::pair<std::string_view, json>;
+    std::vector<Member> members_;  // of the component being read
+    std::vector<Member*> order_;
 };
 
 }  // namespace
