@@ -47,15 +47,6 @@ std::string At(const std::string& pointer, const std::string& message) {
     return "content/Broken.json: " + pointer + ": " + message;
 }
 
-// A root with `depth` generations of one child each below it.
-std::string NestedChildren(int depth) {
-    std::string json;
-    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
-    json += R"({"name": "Leaf"})";
-    for (int i = 0; i < depth; ++i) json += "]}";
-    return json;
-}
-
 std::string ChildrenPointer(int generations) {
     std::string pointer;
     for (int i = 0; i < generations; ++i) pointer += "/children/0";

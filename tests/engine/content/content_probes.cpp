@@ -58,6 +58,14 @@ GK_REGISTER_COMPONENT(ContentAbstract);
 
 std::filesystem::path FixtureContentDir() { return std::filesystem::path(GK_SOURCE_DIR) / "tests/fixtures/content"; }
 
+std::string NestedChildren(int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+    json += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json;
+}
+
 EngineConfig ContentConfig(const std::filesystem::path& contentDir) {
     EngineConfig config;
     config.contentDir = contentDir;

@@ -1,7 +1,7 @@
 #pragma once
 // Component types that content tests load: one with a field of every supported kind, a target
 // for references and bindings (and a kind derived from it), and one that logs its creation and
-// start steps with what its fields held at that moment.
+// start steps with what its fields held at that moment; and the fixtures the tests share.
 
 #include <filesystem>
 #include <memory>
@@ -89,6 +89,8 @@ public:
 };
 
 [[nodiscard]] std::filesystem::path FixtureContentDir();
+// A template whose root has `depth` generations of one child each below it.
+[[nodiscard]] std::string NestedChildren(int depth);
 // An engine configuration that reads content from `contentDir`.
 [[nodiscard]] EngineConfig ContentConfig(const std::filesystem::path& contentDir);
 

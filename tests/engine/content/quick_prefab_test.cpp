@@ -28,15 +28,6 @@ struct PlanCase {
 
 void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
 
-// A root with `depth` generations of one child each below it.
-std::string NestedChildren(int depth) {
-    std::string json;
-    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
-    json += R"({"name": "Leaf"})";
-    for (int i = 0; i < depth; ++i) json += "]}";
-    return json;
-}
-
 // One object with `count` children, or with `count` components.
 std::string Many(int count, const std::string& key, const std::string& element) {
     std::string json = R"({"name": "Root", ")" + key + R"(": [)";
