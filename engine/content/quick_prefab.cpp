@@ -28,15 +28,16 @@ public:
         std::vector<ObjectPlan> roots;
         cursor_.SkipSpace();
         if (kind == JsonPrefab::Kind::Template) {
-            roots.push_back(Object(0));
+            Object(0, roots.emplace_back());
         } else {
             // {"objects": [ ...root objects ]}, that key alone
             values_.CheckDepth(0);
             cursor_.Expect('{');
             if (Key() != "objects") throw NotTaken{};
             Elements(1, [&](std::size_t i) {
-                roots.push_back(Object(2));
-                roots.back().index = i;
+                ObjectPlan& root = roots.emplace_back();
+                root.index = i;
+                Object(2, root);
             });
             cursor_.SkipSpace();
             cursor_.Expect('}');
@@ -73,11 +74,11 @@ private:
         cursor_.Expect(']');
     }
 
-    ObjectPlan Object(std::size_t depth) {
+    // Into `plan`, made in place in its parent's list: nothing is added to that list meanwhile.
+    void Object(std::size_t depth, ObjectPlan& plan) {
         if (++objects_ > JsonPrefab::kMaxObjects) throw NotTaken{};
         values_.CheckDepth(depth);
         cursor_.Expect('{');
-        ObjectPlan plan;
         unsigned seen = 0;
         do {
             const std::string_view key = Key();
@@ -90,7 +91,6 @@ private:
         } while (cursor_.Take(','));
         cursor_.Expect('}');
         if ((seen & 1u) == 0) throw NotTaken{};  // no "name"
-        return plan;
     }
 
     // The value of one of an object's own keys, as the check reads it.
@@ -111,8 +111,9 @@ private:
             Elements(depth, [&](std::size_t i) { plan.components.push_back(Component(depth + 1, i)); });
         } else if (key == "children") {
             Elements(depth, [&](std::size_t i) {
-                plan.children.push_back(Object(depth + 1));
-                plan.children.back().index = i;
+                ObjectPlan& child = plan.children.emplace_back();
+                child.index = i;
+                Object(depth + 1, child);
             });
         } else {
             values_.CheckDepth(depth);

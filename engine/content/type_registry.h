@@ -86,7 +86,12 @@ public:
 private:
     TypeInfo& Add(std::string name, std::type_index type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    // Looked up by any text, with no string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     template <class T>
     friend class TypeBuilder;
