@@ -2,6 +2,7 @@
 // One segment of a Bezier path, evaluated in double for sampling: a tenth of a degree between
 // short segments is below what float directions resolve.
 
+#include <cmath>
 #include <span>
 
 #include "engine/core/math.h"
@@ -47,12 +48,31 @@ public:
     // A direction too short to tell (of this squared length) constrains no angle.
     [[nodiscard]] bool Negligible(double length2) const { return length2 <= negligible2_; }
 
+    // Point(0) and Velocity(0, 0) are the start point and handle but for the sign of zero
+    // components, where every control point is finite (elsewhere a zero weight times infinity
+    // makes them NaN); Point(1) and Velocity(1, 1) the end point and handle, to the bit, where
+    // EndIsExact. The other points come in with zero weights, adding zeros of their signs.
+    [[nodiscard]] bool Finite() const { return std::isfinite(negligible2_); }
+    [[nodiscard]] bool EndIsExact() const { return Finite() && !HasNegativeZero(p3_) && !HasNegativeZero(h2_); }
+    [[nodiscard]] const DVec& StartPoint() const { return p0_; }
+    [[nodiscard]] const DVec& StartHandle() const { return h0_; }
+    [[nodiscard]] double StartHandleLength2() const { return handleLength2_[0]; }
+    [[nodiscard]] const DVec& EndPoint() const { return p3_; }
+    [[nodiscard]] const DVec& EndHandle() const { return h2_; }
+    [[nodiscard]] double EndHandleLength2() const { return handleLength2_[2]; }
+
     // How many equal pieces an evenly turning segment needs so that none turns by more than
     // maxAngleRadians: the largest angle between the directions the path takes, divided by it
     // and rounded up, from 1 to kMaxEvenPieces.
     [[nodiscard]] int EvenPieces(double maxAngleRadians) const;
 
 private:
+    // Only there can the zeros added change a component: -0 + +0 is +0.
+    static bool HasNegativeZero(const DVec& v) {
+        return (v.x == 0.0 && std::signbit(v.x)) || (v.y == 0.0 && std::signbit(v.y)) ||
+               (v.z == 0.0 && std::signbit(v.z));
+    }
+
     // That largest angle (a cusp: up to 180 degrees), in radians.
     [[nodiscard]] double TurnBound() const;
 

@@ -53,11 +53,13 @@ public:
         headingTan2_ = halfTan2_;
     }
 
-    void Offer(DVec point, DVec tangent) {
+    // `follows`, where given, is a place the caller found the chord from which to `point`
+    // within half the error of `tangent`, so that test need not run again from there.
+    void Offer(DVec point, DVec tangent, const DVec* follows) {
         if (Length2(point - lastOffered_) < Square(kSameSample)) return;
         lastOffered_ = point;
         const Sample sample{point, tangent};
-        if (pending_ && Accepts(sample)) {
+        if (pending_ && Accepts(sample, follows)) {
             pending_ = sample;
             return;
         }
@@ -66,7 +68,7 @@ public:
             pending_.reset();
         }
         if (Length2(point - last_) < minDistance2_) return;
-        if (Accepts(sample)) {
+        if (Accepts(sample, follows)) {
             pending_ = sample;
         } else {
             // Only where the samples are too coarse for the error, or where the minimum
@@ -93,10 +95,13 @@ private:
         DVec tangent;
     };
 
-    [[nodiscard]] bool Accepts(const Sample& s) const {
+    // A place equal to last_ but for the sign of a zero gives a chord that no test tells apart.
+    [[nodiscard]] bool Accepts(const Sample& s, const DVec* follows) const {
         const DVec chord = s.point - last_;
         if (chord == DVec(0.0)) return true;
-        if (s.tangent != DVec(0.0) && !WithinAngle(chord, s.tangent, halfTan2_)) return false;
+        const bool followsTangent = (follows != nullptr && *follows == last_) || s.tangent == DVec(0.0) ||
+                                    WithinAngle(chord, s.tangent, halfTan2_);
+        if (!followsTangent) return false;
         return heading_ == DVec(0.0) || WithinAngle(heading_, chord, headingTan2_);
     }
 
@@ -137,6 +142,19 @@ Knot KnotAt(const Cubic& cubic, double t) {
     return {t, cubic.Point(t), velocity, cubic.Negligible(Length2(velocity))};
 }
 
+// The knot at 0, straight from the control points where they give it: a segment's start is
+// never offered, only tested, and no test tells the sign of a zero component.
+Knot StartKnot(const Cubic& cubic) {
+    if (!cubic.Finite()) return KnotAt(cubic, 0.0);
+    return {0.0, cubic.StartPoint(), cubic.StartHandle(), cubic.Negligible(cubic.StartHandleLength2())};
+}
+
+// The knot at 1, straight from the control points where they give it to the bit.
+Knot EndKnot(const Cubic& cubic) {
+    if (!cubic.EndIsExact()) return KnotAt(cubic, 1.0);
+    return {1.0, cubic.EndPoint(), cubic.EndHandle(), cubic.Negligible(cubic.EndHandleLength2())};
+}
+
 struct Limits {
     double fullTan2;  // the angle error's tangent, squared
     double halfTan2;  // half of it
@@ -152,10 +170,9 @@ bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) 
            (b.undirected || WithinAngle(between, b.velocity, tan2));
 }
 
-// Whether the chord of [a, b] lies within the angle of the directions at both its ends.
-bool ChordFollows(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
-    const DVec chord = b.point - a.point;
-    if (cubic.Negligible(Length2(chord))) return true;
+// Whether the chord of [a, b], one long enough to tell a direction, lies within the angle of the
+// directions at both its ends.
+bool ChordFollows(const Knot& a, const Knot& b, DVec chord, double tan2) {
     return (a.undirected || WithinAngle(a.velocity, chord, tan2)) &&
            (b.undirected || WithinAngle(chord, b.velocity, tan2));
 }
@@ -165,9 +182,14 @@ bool ChordFollows(const Cubic& cubic, const Knot& a, const Knot& b, double tan2)
 // error of the path's direction at both ends.
 void Split(const Cubic& cubic, const Knot& a, const Knot& b, const Limits& limits, int depth, VertexPicker& picker) {
     // The chord's test first: a piece too long for the error mostly fails it.
-    const bool fine = ChordFollows(cubic, a, b, limits.halfTan2) && TurnsWithin(cubic, a, b, limits.fullTan2);
+    const DVec chord = b.point - a.point;
+    const bool chordTells = !cubic.Negligible(Length2(chord));
+    const bool fine =
+        (!chordTells || ChordFollows(a, b, chord, limits.halfTan2)) && TurnsWithin(cubic, a, b, limits.fullTan2);
     if (fine || depth == kMaxSplitDepth) {
-        picker.Offer(b.point, b.velocity);
+        // The picker asks the same of b's direction when its last vertex is a.
+        const bool bTested = fine && chordTells && !b.undirected;
+        picker.Offer(b.point, b.velocity, bTested ? &a.point : nullptr);
         return;
     }
     const Knot m = KnotAt(cubic, 0.5 * (a.t + b.t));
@@ -195,9 +217,9 @@ Polyline SampleVertices(const BezierPath& path, double maxAngleRadians, double m
         // Start from as many equal pieces as an evenly turning segment needs; coarser ones
         // would fail their test anyway.
         const int pieces = cubic.EvenPieces(maxAngleRadians);
-        Knot a = KnotAt(cubic, 0.0);
+        Knot a = StartKnot(cubic);
         for (int i = 1; i <= pieces; ++i) {
-            const Knot b = KnotAt(cubic, static_cast<double>(i) / pieces);
+            const Knot b = i == pieces ? EndKnot(cubic) : KnotAt(cubic, static_cast<double>(i) / pieces);
             Split(cubic, a, b, limits, 0, picker);
             a = b;
         }
