@@ -20,6 +20,26 @@ inline bool WithinAngle(DVec a, DVec b, double tan2) {
     return dot > 0.0 && glm::dot(cross, cross) <= tan2 * dot * dot;
 }
 
+// How a and b stand against an angle: WithinAngle's answer, and whether they lie within it by
+// far, their cross product's square at most kByFar of the bound.
+enum class Within { kNo, kYes, kByFar };
+inline constexpr double kByFar = 1.0 - 1e-4;
+
+inline Within AngleWithin(DVec a, DVec b, double tan2) {
+    const double dot = glm::dot(a, b);
+    const DVec cross = glm::cross(a, b);
+    const double cross2 = glm::dot(cross, cross);
+    const double bound = tan2 * dot * dot;
+    if (!(dot > 0.0 && cross2 <= bound)) return Within::kNo;
+    return cross2 <= kByFar * bound ? Within::kByFar : Within::kYes;
+}
+
+// Two directions each by far within half an angle of a third lie within the whole angle of each
+// other, as WithinAngle tells it from the tangents squared of the half and the whole angle,
+// where the half's is at least this: the angle between them is at most the sum, and "by far"
+// leaves room for the rounding, which stops shrinking with the angle below it.
+inline constexpr double kMinHalfTan2ForSums = 1e-8;
+
 class Cubic {
 public:
     // Most equal pieces EvenPieces gives.

@@ -96,7 +96,8 @@ private:
     };
 
     // A place equal to last_ but for the sign of a zero gives a chord that no test tells apart.
-    [[nodiscard]] bool Accepts(const Sample& s, const DVec* follows) const {
+    // Inlined at both calls: a call costs a good part of the tests.
+    [[nodiscard, gnu::always_inline]] bool Accepts(const Sample& s, const DVec* follows) const {
         const DVec chord = s.point - last_;
         if (chord == DVec(0.0)) return true;
         const bool followsTangent = (follows != nullptr && *follows == last_) || s.tangent == DVec(0.0) ||
@@ -158,23 +159,26 @@ Knot EndKnot(const Cubic& cubic) {
 struct Limits {
     double fullTan2;  // the angle error's tangent, squared
     double halfTan2;  // half of it
+    bool sumsHold;    // large enough for two halves to add up to the whole
 };
 
 // Whether the directions the path takes over [a, b] lie within the angle: those of its ends and
-// the one blossomed between them span them all.
-bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
-    if (!(a.undirected || b.undirected || WithinAngle(a.velocity, b.velocity, tan2))) return false;
+// the one blossomed between them span them all. `endsWithin`: those of its ends are known to.
+bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2, bool endsWithin) {
+    if (!(endsWithin || a.undirected || b.undirected || WithinAngle(a.velocity, b.velocity, tan2))) return false;
     const DVec between = cubic.Velocity(a.t, b.t);
     if (cubic.Negligible(Length2(between))) return true;
     return (a.undirected || WithinAngle(a.velocity, between, tan2)) &&
            (b.undirected || WithinAngle(between, b.velocity, tan2));
 }
 
-// Whether the chord of [a, b], one long enough to tell a direction, lies within the angle of the
-// directions at both its ends.
-bool ChordFollows(const Knot& a, const Knot& b, DVec chord, double tan2) {
-    return (a.undirected || WithinAngle(a.velocity, chord, tan2)) &&
-           (b.undirected || WithinAngle(chord, b.velocity, tan2));
+// How the chord of [a, b], one long enough to tell a direction, lies against the directions at
+// both its ends: by far only where by far of both.
+Within ChordFollows(const Knot& a, const Knot& b, DVec chord, double tan2) {
+    const Within start = a.undirected ? Within::kYes : AngleWithin(a.velocity, chord, tan2);
+    if (start == Within::kNo) return Within::kNo;
+    const Within end = b.undirected ? Within::kYes : AngleWithin(chord, b.velocity, tan2);
+    return start == Within::kByFar || end == Within::kNo ? end : Within::kYes;
 }
 
 // Offers the end of every piece of [a, b] that samples the path finely enough, in order: the
@@ -184,8 +188,10 @@ void Split(const Cubic& cubic, const Knot& a, const Knot& b, const Limits& limit
     // The chord's test first: a piece too long for the error mostly fails it.
     const DVec chord = b.point - a.point;
     const bool chordTells = !cubic.Negligible(Length2(chord));
-    const bool fine =
-        (!chordTells || ChordFollows(a, b, chord, limits.halfTan2)) && TurnsWithin(cubic, a, b, limits.fullTan2);
+    const Within follows = chordTells ? ChordFollows(a, b, chord, limits.halfTan2) : Within::kYes;
+    // A chord by far within half the error of both ends' directions puts those within the error.
+    const bool fine = follows != Within::kNo &&
+                      TurnsWithin(cubic, a, b, limits.fullTan2, limits.sumsHold && follows == Within::kByFar);
     if (fine || depth == kMaxSplitDepth) {
         // The picker asks the same of b's direction when its last vertex is a.
         const bool bTested = fine && chordTells && !b.undirected;
@@ -211,7 +217,8 @@ void FillMissingTangents(Polyline& line) {
 Polyline SampleVertices(const BezierPath& path, double maxAngleRadians, double minDistance) {
     const Cubic first(path.Segment(0));
     VertexPicker picker(first.Point(0.0), first.Velocity(0.0, 0.0), maxAngleRadians, minDistance);
-    const Limits limits{Square(std::tan(maxAngleRadians)), Square(std::tan(maxAngleRadians / 2.0))};
+    const double halfTan2 = Square(std::tan(maxAngleRadians / 2.0));
+    const Limits limits{Square(std::tan(maxAngleRadians)), halfTan2, halfTan2 >= kMinHalfTan2ForSums};
     for (std::size_t s = 0; s < path.NumSegments(); ++s) {
         const Cubic cubic(path.Segment(s));
         // Start from as many equal pieces as an evenly turning segment needs; coarser ones

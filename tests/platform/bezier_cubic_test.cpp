@@ -205,5 +205,71 @@ TEST(WithinAngleTest, TheSignOfAZeroComponentChangesNothing) {
     }
 }
 
+DVec Rotated(DVec v, DVec unitAxis, double angle) {
+    return v * std::cos(angle) + glm::cross(unitAxis, v) * std::sin(angle) +
+           unitAxis * glm::dot(unitAxis, v) * (1.0 - std::cos(angle));
+}
+
+DVec RandomDirection(engine::Random& random) {
+    const DVec v(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+    return glm::length(v) > 1e-3 ? glm::normalize(v) : DVec(0, 0, 1);
+}
+
+TEST(AngleWithinTest, AnswersAsWithinAngleDoes) {
+    engine::Random random(4242);
+    for (int i = 0; i < 50000; ++i) {
+        const DVec a = RandomDirection(random) * static_cast<double>(random.Range(1e-3f, 1e3f));
+        const DVec b = Rotated(a, glm::normalize(glm::cross(a, RandomDirection(random))),
+                               static_cast<double>(random.Range(0.0f, 0.01f))) *
+                       static_cast<double>(random.Range(0.5f, 2.0f));
+        const double tan2 = std::pow(std::tan(static_cast<double>(random.Range(0.0f, 0.01f))), 2.0);
+        ASSERT_EQ(AngleWithin(a, b, tan2) != Within::kNo, WithinAngle(a, b, tan2));
+    }
+}
+
+class HalfAnglesTest : public testing::TestWithParam<double> {};
+
+// Directions by far within half the angle of a third, on both sides of it, in one plane (where
+// the angles add up exactly) or not, right up to where "by far" ends: WithinAngle finds them
+// within the whole angle of each other every time.
+TEST_P(HalfAnglesTest, TwoHalvesByFarMakeAWhole) {
+    const double angle = glm::radians(GetParam());
+    const double halfTan2 = std::pow(std::tan(angle / 2.0), 2.0);
+    const double fullTan2 = std::pow(std::tan(angle), 2.0);
+    ASSERT_GE(halfTan2, kMinHalfTan2ForSums);
+    engine::Random random(static_cast<uint32_t>(GetParam() * 1000.0));
+    int nearTheWhole = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const DVec middle = RandomDirection(random) * static_cast<double>(random.Range(1e-3f, 1e3f));
+        const DVec axis = glm::normalize(glm::cross(middle, RandomDirection(random)));
+        const bool inPlane = random.Range(0, 2) == 0;
+        const DVec otherAxis = inPlane ? -axis : glm::normalize(glm::cross(middle, RandomDirection(random)));
+        // At the largest angle still by far within half (give or take a few ulps), within a few
+        // times the margin of half the angle on both sides, or anywhere below it.
+        const double largestByFar = std::atan(std::sqrt(kByFar * halfTan2));
+        const auto halfAngle = [&] {
+            switch (random.Range(0, 4)) {
+                case 0: return largestByFar * (1.0 + 1e-15 * random.Range(-4, 5));
+                case 1: return angle / 2.0 * (1.0 - random.Range(0.0f, 1.0f));
+                default: return angle / 2.0 * (1.0 - random.Range(-1e-4f, 2e-4f));
+            }
+        };
+        const DVec u = Rotated(middle, axis, halfAngle()) * static_cast<double>(random.Range(0.1f, 10.0f));
+        const DVec v = Rotated(middle, otherAxis, halfAngle()) * static_cast<double>(random.Range(0.1f, 10.0f));
+        if (AngleWithin(u, middle, halfTan2) != Within::kByFar || AngleWithin(middle, v, halfTan2) != Within::kByFar) {
+            continue;
+        }
+        ASSERT_TRUE(WithinAngle(u, v, fullTan2)) << "angle " << GetParam() << " case " << i;
+        const double between = std::atan2(glm::length(glm::cross(u, v)), glm::dot(u, v));
+        nearTheWhole += between > angle * (1.0 - 2e-4) ? 1 : 0;
+    }
+    EXPECT_GT(nearTheWhole, 100) << "too few pairs came near the whole angle";
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleErrors, HalfAnglesTest, testing::Values(0.02, 0.1, 1.0, 10.0, 45.0, 89.0, 90.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "Degrees" + std::to_string(static_cast<int>(info.param * 100.0)) + "Hundredths";
+                         });
+
 }  // namespace
 }  // namespace platform::bezier
