@@ -106,7 +106,8 @@ private:
         return heading_ == DVec(0.0) || WithinAngle(heading_, chord, headingTan2_);
     }
 
-    void Place(const Sample& s) {
+    // Inlined: nearly every sample is placed, and the call cost a sixth of placing it.
+    [[gnu::always_inline]] void Place(const Sample& s) {
         const Vector3 stored(s.point);
         const double step = line_.points.empty() ? 0.0 : glm::distance(DVec(line_.points.back()), DVec(stored));
         line_.distances.push_back(line_.distances.empty() ? 0.0 : line_.distances.back() + step);
