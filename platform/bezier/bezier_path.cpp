@@ -33,43 +33,55 @@ Vector3 Perpendicular(Vector3 unit) {
     return length > 1e-3f ? side / length : engine::kRight;
 }
 
+// From one anchor to the next, with its length: the tangents and the handles both need it.
+struct Chord {
+    Vector3 along;
+    float length;
+};
+
+std::vector<Chord> Chords(const std::vector<Vector3>& anchors) {
+    std::vector<Chord> chords(anchors.size() - 1);
+    for (std::size_t i = 0; i + 1 < anchors.size(); ++i) {
+        const Vector3 along = anchors[i + 1] - anchors[i];
+        chords[i] = {along, glm::length(along)};
+    }
+    return chords;
+}
+
 // Unit tangents: at an inner point the bisector of the directions to and from its
 // neighbours; at an end the neighbour's tangent mirrored across the end chord, so an end
 // segment bends like the one next to it and a run of points on a circle stays a circle.
-std::vector<Vector3> Tangents(const std::vector<Vector3>& anchors) {
-    const std::size_t n = anchors.size();
-    std::vector<Vector3> chords(n - 1, Vector3(0.0f));
+std::vector<Vector3> Tangents(const std::vector<Chord>& chords) {
+    const std::size_t n = chords.size() + 1;
+    std::vector<Vector3> directions(n - 1, Vector3(0.0f));
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Vector3 chord = anchors[i + 1] - anchors[i];
-        const float length = glm::length(chord);
-        if (length > 0.0f) chords[i] = chord / length;
+        if (chords[i].length > 0.0f) directions[i] = chords[i].along / chords[i].length;
     }
     std::vector<Vector3> tangents(n, Vector3(0.0f));
     if (n == 2) {
-        tangents = {chords[0], chords[0]};
+        tangents = {directions[0], directions[0]};
         return tangents;
     }
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const Vector3 sum = chords[i - 1] + chords[i];
+        const Vector3 sum = directions[i - 1] + directions[i];
         const float length = glm::length(sum);
         // A path that doubles back on itself turns round in a hairpin.
-        tangents[i] = length > 1e-6f ? sum / length : Perpendicular(chords[i]);
+        tangents[i] = length > 1e-6f ? sum / length : Perpendicular(directions[i]);
     }
     const auto mirrored = [](Vector3 tangent, Vector3 chord) {
         return 2.0f * glm::dot(tangent, chord) * chord - tangent;
     };
-    tangents[0] = mirrored(tangents[1], chords[0]);
-    tangents[n - 1] = mirrored(tangents[n - 2], chords[n - 2]);
+    tangents[0] = mirrored(tangents[1], directions[0]);
+    tangents[n - 1] = mirrored(tangents[n - 2], directions[n - 2]);
     return tangents;
 }
 
 // Handle length along `tangent` for a segment whose chord is `chord`: the one that makes a
 // cubic match a circular arc leaving at that angle, a third of the chord when straight.
-float HandleLength(Vector3 tangent, Vector3 chord) {
-    const float length = glm::length(chord);
-    if (length == 0.0f) return 0.0f;
-    const float cosine = std::max(0.0f, glm::dot(tangent, chord) / length);
-    return length * 2.0f / (3.0f * (1.0f + cosine));
+float HandleLength(Vector3 tangent, const Chord& chord) {
+    if (chord.length == 0.0f) return 0.0f;
+    const float cosine = std::max(0.0f, glm::dot(tangent, chord.along) / chord.length);
+    return chord.length * 2.0f / (3.0f * (1.0f + cosine));
 }
 
 }  // namespace
@@ -80,13 +92,13 @@ BezierPath::BezierPath(std::span<const Vector3> points) {
                                     std::to_string(points.size()));
     }
     const std::vector<Vector3> anchors = WithoutCoincidentNeighbours(points);
-    const std::vector<Vector3> tangents = Tangents(anchors);
+    const std::vector<Chord> chords = Chords(anchors);
+    const std::vector<Vector3> tangents = Tangents(chords);
     controlPoints_.reserve(3 * anchors.size() - 2);
     controlPoints_.push_back(anchors[0]);
     for (std::size_t i = 0; i + 1 < anchors.size(); ++i) {
-        const Vector3 chord = anchors[i + 1] - anchors[i];
-        controlPoints_.push_back(anchors[i] + tangents[i] * HandleLength(tangents[i], chord));
-        controlPoints_.push_back(anchors[i + 1] - tangents[i + 1] * HandleLength(tangents[i + 1], chord));
+        controlPoints_.push_back(anchors[i] + tangents[i] * HandleLength(tangents[i], chords[i]));
+        controlPoints_.push_back(anchors[i + 1] - tangents[i + 1] * HandleLength(tangents[i + 1], chords[i]));
         controlPoints_.push_back(anchors[i + 1]);
     }
 }

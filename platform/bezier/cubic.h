@@ -2,6 +2,7 @@
 // One segment of a Bezier path, evaluated in double for sampling: a tenth of a degree between
 // short segments is below what float directions resolve.
 
+#include <cmath>
 #include <span>
 
 #include "engine/core/math.h"
@@ -18,6 +19,26 @@ inline bool WithinAngle(DVec a, DVec b, double tan2) {
     const DVec cross = glm::cross(a, b);
     return dot > 0.0 && glm::dot(cross, cross) <= tan2 * dot * dot;
 }
+
+// How a and b stand against an angle: WithinAngle's answer, and whether they lie within it by
+// far, their cross product's square at most kByFar of the bound.
+enum class Within { kNo, kYes, kByFar };
+inline constexpr double kByFar = 1.0 - 1e-4;
+
+inline Within AngleWithin(DVec a, DVec b, double tan2) {
+    const double dot = glm::dot(a, b);
+    const DVec cross = glm::cross(a, b);
+    const double cross2 = glm::dot(cross, cross);
+    const double bound = tan2 * dot * dot;
+    if (!(dot > 0.0 && cross2 <= bound)) return Within::kNo;
+    return cross2 <= kByFar * bound ? Within::kByFar : Within::kYes;
+}
+
+// Two directions each by far within half an angle of a third lie within the whole angle of each
+// other, as WithinAngle tells it from the tangents squared of the half and the whole angle,
+// where the half's is at least this: the angle between them is at most the sum, and "by far"
+// leaves room for the rounding, which stops shrinking with the angle below it.
+inline constexpr double kMinHalfTan2ForSums = 1e-8;
 
 class Cubic {
 public:
@@ -47,12 +68,31 @@ public:
     // A direction too short to tell (of this squared length) constrains no angle.
     [[nodiscard]] bool Negligible(double length2) const { return length2 <= negligible2_; }
 
+    // Point(0) and Velocity(0, 0) are the start point and handle but for the sign of zero
+    // components, where every control point is finite (elsewhere a zero weight times infinity
+    // makes them NaN); Point(1) and Velocity(1, 1) the end point and handle, to the bit, where
+    // EndIsExact. The other points come in with zero weights, adding zeros of their signs.
+    [[nodiscard]] bool Finite() const { return std::isfinite(negligible2_); }
+    [[nodiscard]] bool EndIsExact() const { return Finite() && !HasNegativeZero(p3_) && !HasNegativeZero(h2_); }
+    [[nodiscard]] const DVec& StartPoint() const { return p0_; }
+    [[nodiscard]] const DVec& StartHandle() const { return h0_; }
+    [[nodiscard]] double StartHandleLength2() const { return handleLength2_[0]; }
+    [[nodiscard]] const DVec& EndPoint() const { return p3_; }
+    [[nodiscard]] const DVec& EndHandle() const { return h2_; }
+    [[nodiscard]] double EndHandleLength2() const { return handleLength2_[2]; }
+
     // How many equal pieces an evenly turning segment needs so that none turns by more than
     // maxAngleRadians: the largest angle between the directions the path takes, divided by it
     // and rounded up, from 1 to kMaxEvenPieces.
     [[nodiscard]] int EvenPieces(double maxAngleRadians) const;
 
 private:
+    // Only there can the zeros added change a component: -0 + +0 is +0.
+    static bool HasNegativeZero(const DVec& v) {
+        return (v.x == 0.0 && std::signbit(v.x)) || (v.y == 0.0 && std::signbit(v.y)) ||
+               (v.z == 0.0 && std::signbit(v.z));
+    }
+
     // That largest angle (a cusp: up to 180 degrees), in radians.
     [[nodiscard]] double TurnBound() const;
 

@@ -53,11 +53,13 @@ public:
         headingTan2_ = halfTan2_;
     }
 
-    void Offer(DVec point, DVec tangent) {
+    // `follows`, where given, is a place the caller found the chord from which to `point`
+    // within half the error of `tangent`, so that test need not run again from there.
+    void Offer(DVec point, DVec tangent, const DVec* follows) {
         if (Length2(point - lastOffered_) < Square(kSameSample)) return;
         lastOffered_ = point;
         const Sample sample{point, tangent};
-        if (pending_ && Accepts(sample)) {
+        if (pending_ && Accepts(sample, follows)) {
             pending_ = sample;
             return;
         }
@@ -66,7 +68,7 @@ public:
             pending_.reset();
         }
         if (Length2(point - last_) < minDistance2_) return;
-        if (Accepts(sample)) {
+        if (Accepts(sample, follows)) {
             pending_ = sample;
         } else {
             // Only where the samples are too coarse for the error, or where the minimum
@@ -93,14 +95,19 @@ private:
         DVec tangent;
     };
 
-    [[nodiscard]] bool Accepts(const Sample& s) const {
+    // A place equal to last_ but for the sign of a zero gives a chord that no test tells apart.
+    // Inlined at both calls: a call costs a good part of the tests.
+    [[nodiscard, gnu::always_inline]] bool Accepts(const Sample& s, const DVec* follows) const {
         const DVec chord = s.point - last_;
         if (chord == DVec(0.0)) return true;
-        if (s.tangent != DVec(0.0) && !WithinAngle(chord, s.tangent, halfTan2_)) return false;
+        const bool followsTangent = (follows != nullptr && *follows == last_) || s.tangent == DVec(0.0) ||
+                                    WithinAngle(chord, s.tangent, halfTan2_);
+        if (!followsTangent) return false;
         return heading_ == DVec(0.0) || WithinAngle(heading_, chord, headingTan2_);
     }
 
-    void Place(const Sample& s) {
+    // Inlined: nearly every sample is placed, and the call cost a sixth of placing it.
+    [[gnu::always_inline]] void Place(const Sample& s) {
         const Vector3 stored(s.point);
         const double step = line_.points.empty() ? 0.0 : glm::distance(DVec(line_.points.back()), DVec(stored));
         line_.distances.push_back(line_.distances.empty() ? 0.0 : line_.distances.back() + step);
@@ -137,27 +144,42 @@ Knot KnotAt(const Cubic& cubic, double t) {
     return {t, cubic.Point(t), velocity, cubic.Negligible(Length2(velocity))};
 }
 
+// The knot at 0, straight from the control points where they give it: a segment's start is
+// never offered, only tested, and no test tells the sign of a zero component.
+Knot StartKnot(const Cubic& cubic) {
+    if (!cubic.Finite()) return KnotAt(cubic, 0.0);
+    return {0.0, cubic.StartPoint(), cubic.StartHandle(), cubic.Negligible(cubic.StartHandleLength2())};
+}
+
+// The knot at 1, straight from the control points where they give it to the bit.
+Knot EndKnot(const Cubic& cubic) {
+    if (!cubic.EndIsExact()) return KnotAt(cubic, 1.0);
+    return {1.0, cubic.EndPoint(), cubic.EndHandle(), cubic.Negligible(cubic.EndHandleLength2())};
+}
+
 struct Limits {
     double fullTan2;  // the angle error's tangent, squared
     double halfTan2;  // half of it
+    bool sumsHold;    // large enough for two halves to add up to the whole
 };
 
 // Whether the directions the path takes over [a, b] lie within the angle: those of its ends and
-// the one blossomed between them span them all.
-bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
-    if (!(a.undirected || b.undirected || WithinAngle(a.velocity, b.velocity, tan2))) return false;
+// the one blossomed between them span them all. `endsWithin`: those of its ends are known to.
+bool TurnsWithin(const Cubic& cubic, const Knot& a, const Knot& b, double tan2, bool endsWithin) {
+    if (!(endsWithin || a.undirected || b.undirected || WithinAngle(a.velocity, b.velocity, tan2))) return false;
     const DVec between = cubic.Velocity(a.t, b.t);
     if (cubic.Negligible(Length2(between))) return true;
     return (a.undirected || WithinAngle(a.velocity, between, tan2)) &&
            (b.undirected || WithinAngle(between, b.velocity, tan2));
 }
 
-// Whether the chord of [a, b] lies within the angle of the directions at both its ends.
-bool ChordFollows(const Cubic& cubic, const Knot& a, const Knot& b, double tan2) {
-    const DVec chord = b.point - a.point;
-    if (cubic.Negligible(Length2(chord))) return true;
-    return (a.undirected || WithinAngle(a.velocity, chord, tan2)) &&
-           (b.undirected || WithinAngle(chord, b.velocity, tan2));
+// How the chord of [a, b], one long enough to tell a direction, lies against the directions at
+// both its ends: by far only where by far of both.
+Within ChordFollows(const Knot& a, const Knot& b, DVec chord, double tan2) {
+    const Within start = a.undirected ? Within::kYes : AngleWithin(a.velocity, chord, tan2);
+    if (start == Within::kNo) return Within::kNo;
+    const Within end = b.undirected ? Within::kYes : AngleWithin(chord, b.velocity, tan2);
+    return start == Within::kByFar || end == Within::kNo ? end : Within::kYes;
 }
 
 // Offers the end of every piece of [a, b] that samples the path finely enough, in order: the
@@ -165,9 +187,16 @@ bool ChordFollows(const Cubic& cubic, const Knot& a, const Knot& b, double tan2)
 // error of the path's direction at both ends.
 void Split(const Cubic& cubic, const Knot& a, const Knot& b, const Limits& limits, int depth, VertexPicker& picker) {
     // The chord's test first: a piece too long for the error mostly fails it.
-    const bool fine = ChordFollows(cubic, a, b, limits.halfTan2) && TurnsWithin(cubic, a, b, limits.fullTan2);
+    const DVec chord = b.point - a.point;
+    const bool chordTells = !cubic.Negligible(Length2(chord));
+    const Within follows = chordTells ? ChordFollows(a, b, chord, limits.halfTan2) : Within::kYes;
+    // A chord by far within half the error of both ends' directions puts those within the error.
+    const bool fine = follows != Within::kNo &&
+                      TurnsWithin(cubic, a, b, limits.fullTan2, limits.sumsHold && follows == Within::kByFar);
     if (fine || depth == kMaxSplitDepth) {
-        picker.Offer(b.point, b.velocity);
+        // The picker asks the same of b's direction when its last vertex is a.
+        const bool bTested = fine && chordTells && !b.undirected;
+        picker.Offer(b.point, b.velocity, bTested ? &a.point : nullptr);
         return;
     }
     const Knot m = KnotAt(cubic, 0.5 * (a.t + b.t));
@@ -189,15 +218,16 @@ void FillMissingTangents(Polyline& line) {
 Polyline SampleVertices(const BezierPath& path, double maxAngleRadians, double minDistance) {
     const Cubic first(path.Segment(0));
     VertexPicker picker(first.Point(0.0), first.Velocity(0.0, 0.0), maxAngleRadians, minDistance);
-    const Limits limits{Square(std::tan(maxAngleRadians)), Square(std::tan(maxAngleRadians / 2.0))};
+    const double halfTan2 = Square(std::tan(maxAngleRadians / 2.0));
+    const Limits limits{Square(std::tan(maxAngleRadians)), halfTan2, halfTan2 >= kMinHalfTan2ForSums};
     for (std::size_t s = 0; s < path.NumSegments(); ++s) {
         const Cubic cubic(path.Segment(s));
         // Start from as many equal pieces as an evenly turning segment needs; coarser ones
         // would fail their test anyway.
         const int pieces = cubic.EvenPieces(maxAngleRadians);
-        Knot a = KnotAt(cubic, 0.0);
+        Knot a = StartKnot(cubic);
         for (int i = 1; i <= pieces; ++i) {
-            const Knot b = KnotAt(cubic, static_cast<double>(i) / pieces);
+            const Knot b = i == pieces ? EndKnot(cubic) : KnotAt(cubic, static_cast<double>(i) / pieces);
             Split(cubic, a, b, limits, 0, picker);
             a = b;
         }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/random.h"
@@ -119,6 +121,155 @@ TEST(EvenPiecesTest, StraightSegmentsTakeOnePieceAndCuspsTheMost) {
     EXPECT_EQ(Cubic(cusp).EvenPieces(1.0), 4);  // a turn of pi
     EXPECT_EQ(Cubic(cusp).EvenPieces(1e-5), static_cast<int>(Cubic::kMaxEvenPieces));
 }
+
+// Random segments with coordinates of +0 and -0 among them, as on a flat road or one built by
+// mirroring: where a zero's sign decides a component of Point or Velocity at an end.
+ControlPoints SegmentWithZeros(engine::Random& random) {
+    ControlPoints s = RandomSegment(random);
+    const int axis = random.Range(0, 3);
+    for (Vector3& p : s) {
+        if (random.Range(0, 3) > 0) p[axis] = random.Range(0, 2) == 0 ? 0.0f : -0.0f;
+        if (random.Range(0, 4) == 0) p[(axis + 1) % 3] = random.Range(0, 2) == 0 ? 0.0f : -0.0f;
+    }
+    return s;
+}
+
+bool SameBits(DVec a, DVec b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Equal values, where a zero may differ in sign, and the same squared length to the bit.
+void ExpectSameButForZeroSigns(DVec exact, DVec given, const std::string& where) {
+    EXPECT_TRUE(exact == given) << where;
+    const double exactLength2 = Length2(exact);
+    const double givenLength2 = Length2(given);
+    EXPECT_EQ(std::memcmp(&exactLength2, &givenLength2, sizeof exactLength2), 0) << where;
+}
+
+TEST(CubicEndsTest, StartAndEndMatchTheEvaluatedKnots) {
+    engine::Random random(20261226);
+    int inexactEnds = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const ControlPoints s = i % 2 == 0 ? RandomSegment(random) : SegmentWithZeros(random);
+        const Cubic cubic(s);
+        ASSERT_TRUE(cubic.Finite()) << ToText(s);
+        ExpectSameButForZeroSigns(cubic.Point(0.0), cubic.StartPoint(), ToText(s));
+        ExpectSameButForZeroSigns(cubic.Velocity(0.0, 0.0), cubic.StartHandle(), ToText(s));
+        EXPECT_EQ(cubic.StartHandleLength2(), Length2(cubic.Velocity(0.0, 0.0))) << ToText(s);
+        if (!cubic.EndIsExact()) {
+            ++inexactEnds;
+            continue;
+        }
+        ASSERT_TRUE(SameBits(cubic.Point(1.0), cubic.EndPoint())) << ToText(s);
+        ASSERT_TRUE(SameBits(cubic.Velocity(1.0, 1.0), cubic.EndHandle())) << ToText(s);
+        EXPECT_EQ(cubic.EndHandleLength2(), Length2(cubic.Velocity(1.0, 1.0))) << ToText(s);
+    }
+    EXPECT_GT(inexactEnds, 0) << "no segment ended on a -0";
+}
+
+// Where the end point has a -0 that the other points' zero weights turn to +0, the end is
+// not taken as it stands.
+TEST(CubicEndsTest, ANegativeZeroAtTheEndIsNotExact) {
+    const ControlPoints s = {Vector3(1, 0, 0), Vector3(2, 0, 1), Vector3(3, 0, 2), Vector3(4, -0.0f, 3)};
+    const Cubic cubic(s);
+    EXPECT_FALSE(cubic.EndIsExact());
+    EXPECT_FALSE(std::signbit(cubic.Point(1.0).y));
+    EXPECT_TRUE(std::signbit(cubic.EndPoint().y));
+}
+
+TEST(CubicEndsTest, AnInfiniteControlPointIsNotFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const ControlPoints s = {Vector3(0, 0, 0), Vector3(inf, 0, 1), Vector3(3, 0, 2), Vector3(4, 0, 3)};
+    const Cubic cubic(s);
+    EXPECT_FALSE(cubic.Finite());
+    EXPECT_FALSE(cubic.EndIsExact());
+    EXPECT_TRUE(std::isnan(cubic.Point(0.0).x));
+}
+
+// A chord from a place equal to the picker's last vertex but for the sign of a zero is a test
+// the picker may take as already passed: no zero's sign changes WithinAngle's answer.
+TEST(WithinAngleTest, TheSignOfAZeroComponentChangesNothing) {
+    engine::Random random(99);
+    const double tan2s[] = {std::pow(std::tan(glm::radians(0.05)), 2.0), std::pow(std::tan(glm::radians(0.1)), 2.0),
+                            1.0};
+    for (int i = 0; i < 20000; ++i) {
+        DVec a(random.Range(-2.0f, 2.0f), random.Range(-2.0f, 2.0f), random.Range(-2.0f, 2.0f));
+        DVec b = a + 1e-3 * DVec(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+        const int axis = random.Range(0, 3);
+        a[axis] = 0.0;
+        if (random.Range(0, 2) == 0) b[(axis + random.Range(0, 3)) % 3] = 0.0;
+        DVec flipped = a;
+        flipped[axis] = -0.0;
+        for (const double tan2 : tan2s) {
+            ASSERT_EQ(WithinAngle(a, b, tan2), WithinAngle(flipped, b, tan2));
+            ASSERT_EQ(WithinAngle(b, a, tan2), WithinAngle(b, flipped, tan2));
+        }
+    }
+}
+
+DVec Rotated(DVec v, DVec unitAxis, double angle) {
+    return v * std::cos(angle) + glm::cross(unitAxis, v) * std::sin(angle) +
+           unitAxis * glm::dot(unitAxis, v) * (1.0 - std::cos(angle));
+}
+
+DVec RandomDirection(engine::Random& random) {
+    const DVec v(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+    return glm::length(v) > 1e-3 ? glm::normalize(v) : DVec(0, 0, 1);
+}
+
+TEST(AngleWithinTest, AnswersAsWithinAngleDoes) {
+    engine::Random random(4242);
+    for (int i = 0; i < 50000; ++i) {
+        const DVec a = RandomDirection(random) * static_cast<double>(random.Range(1e-3f, 1e3f));
+        const DVec b = Rotated(a, glm::normalize(glm::cross(a, RandomDirection(random))),
+                               static_cast<double>(random.Range(0.0f, 0.01f))) *
+                       static_cast<double>(random.Range(0.5f, 2.0f));
+        const double tan2 = std::pow(std::tan(static_cast<double>(random.Range(0.0f, 0.01f))), 2.0);
+        ASSERT_EQ(AngleWithin(a, b, tan2) != Within::kNo, WithinAngle(a, b, tan2));
+    }
+}
+
+class HalfAnglesTest : public testing::TestWithParam<double> {};
+
+// Directions by far within half the angle of a third, on both sides of it, in one plane (where
+// the angles add up exactly) or not, right up to where "by far" ends: WithinAngle finds them
+// within the whole angle of each other every time.
+TEST_P(HalfAnglesTest, TwoHalvesByFarMakeAWhole) {
+    const double angle = glm::radians(GetParam());
+    const double halfTan2 = std::pow(std::tan(angle / 2.0), 2.0);
+    const double fullTan2 = std::pow(std::tan(angle), 2.0);
+    ASSERT_GE(halfTan2, kMinHalfTan2ForSums);
+    engine::Random random(static_cast<uint32_t>(GetParam() * 1000.0));
+    int nearTheWhole = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const DVec middle = RandomDirection(random) * static_cast<double>(random.Range(1e-3f, 1e3f));
+        const DVec axis = glm::normalize(glm::cross(middle, RandomDirection(random)));
+        const bool inPlane = random.Range(0, 2) == 0;
+        const DVec otherAxis = inPlane ? -axis : glm::normalize(glm::cross(middle, RandomDirection(random)));
+        // At the largest angle still by far within half (give or take a few ulps), within a few
+        // times the margin of half the angle on both sides, or anywhere below it.
+        const double largestByFar = std::atan(std::sqrt(kByFar * halfTan2));
+        const auto halfAngle = [&] {
+            switch (random.Range(0, 4)) {
+                case 0: return largestByFar * (1.0 + 1e-15 * random.Range(-4, 5));
+                case 1: return angle / 2.0 * (1.0 - random.Range(0.0f, 1.0f));
+                default: return angle / 2.0 * (1.0 - random.Range(-1e-4f, 2e-4f));
+            }
+        };
+        const DVec u = Rotated(middle, axis, halfAngle()) * static_cast<double>(random.Range(0.1f, 10.0f));
+        const DVec v = Rotated(middle, otherAxis, halfAngle()) * static_cast<double>(random.Range(0.1f, 10.0f));
+        if (AngleWithin(u, middle, halfTan2) != Within::kByFar || AngleWithin(middle, v, halfTan2) != Within::kByFar) {
+            continue;
+        }
+        ASSERT_TRUE(WithinAngle(u, v, fullTan2)) << "angle " << GetParam() << " case " << i;
+        const double between = std::atan2(glm::length(glm::cross(u, v)), glm::dot(u, v));
+        nearTheWhole += between > angle * (1.0 - 2e-4) ? 1 : 0;
+    }
+    EXPECT_GT(nearTheWhole, 100) << "too few pairs came near the whole angle";
+}
+
+INSTANTIATE_TEST_SUITE_P(AngleErrors, HalfAnglesTest, testing::Values(0.02, 0.1, 1.0, 10.0, 45.0, 89.0, 90.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "Degrees" + std::to_string(static_cast<int>(info.param * 100.0)) + "Hundredths";
+                         });
 
 }  // namespace
 }  // namespace platform::bezier
