@@ -46,24 +46,34 @@ Quaternion Euler(Vector3 degrees) {
     return qy * qx * qz;
 }
 
+namespace {
+
+// R = Ry(y) * Rx(x) * Rz(z) has
+//   R12 = -sin x,  R02 = sin y cos x,  R22 = cos y cos x,  R10 = cos x sin z,  R11 = cos x cos z.
+// GLM matrices are column-major: R(row, col) is m[col][row].
+glm::dmat3 RotationMatrix(Quaternion q) { return glm::mat3_cast(glm::normalize(glm::dquat(q))); }
+
+double CosX(const glm::dmat3& m) { return std::hypot(m[0][1], m[1][1]); }
+
+double YawRadians(const glm::dmat3& m, double cosX) {
+    if (cosX > kGimbalCos) return std::atan2(m[2][0], m[2][2]);
+    // With z = 0: R00 = cos y, R20 = -sin y.
+    return std::atan2(-m[0][2], m[0][0]);
+}
+
+}  // namespace
+
 Vector3 EulerAngles(Quaternion q) {
-    // R = Ry(y) * Rx(x) * Rz(z) has
-    //   R12 = -sin x,  R02 = sin y cos x,  R22 = cos y cos x,  R10 = cos x sin z,  R11 = cos x cos z.
-    // GLM matrices are column-major: R(row, col) is m[col][row].
-    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
-    const double sinX = -m[2][1];
-    const double cosX = std::hypot(m[0][1], m[1][1]);
-    const double x = std::atan2(sinX, cosX);
-    double y = 0.0;
-    double z = 0.0;
-    if (cosX > kGimbalCos) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // With z = 0: R00 = cos y, R20 = -sin y.
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    return {ToReadBackAngle(x), ToReadBackAngle(y), ToReadBackAngle(z)};
+    const glm::dmat3 m = RotationMatrix(q);
+    const double cosX = CosX(m);
+    const double x = std::atan2(-m[2][1], cosX);
+    const double z = cosX > kGimbalCos ? std::atan2(m[0][1], m[1][1]) : 0.0;
+    return {ToReadBackAngle(x), ToReadBackAngle(YawRadians(m, cosX)), ToReadBackAngle(z)};
+}
+
+float Yaw(Quaternion q) {
+    const glm::dmat3 m = RotationMatrix(q);
+    return ToReadBackAngle(YawRadians(m, CosX(m)));
 }
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {

@@ -31,6 +31,8 @@ struct Color {
 // Euler angles of a rotation, each in [0, 360), with x in [0, 90] or [270, 360). At x = 90 or 270
 // the y and z turns share one axis; all of it reads back as y, with z = 0.
 [[nodiscard]] Vector3 EulerAngles(Quaternion q);
+// EulerAngles(q).y, to the bit, without the other two.
+[[nodiscard]] float Yaw(Quaternion q);
 [[nodiscard]] Quaternion AngleAxis(float degrees, Vector3 axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 // A zero forward gives the identity; an up along forward leaves the roll free, so the plain

@@ -24,8 +24,9 @@ public:
     void Reserve(std::size_t spheres);
     // Starts a step's set of spheres; they are numbered in the order they are added.
     void Clear();
-    // A pair of two spheres without a body is left out: such a pair never touches.
-    void Add(Vector3 center, float radius, bool hasBody);
+    // A pair of two spheres without a body, or of two that are not triggers, is left out: such a
+    // pair never touches.
+    void Add(Vector3 center, float radius, bool hasBody, bool isTrigger);
     // The pairs of this step's spheres that may touch, each once, in no particular order.
     [[nodiscard]] const std::vector<Pair>& FindPairs();
 
@@ -34,6 +35,7 @@ private:
         Vector3 center;
         float radius;
         bool hasBody;
+        bool isTrigger;
     };
     // A sphere's extent on the sweep axis, widened a little so that float rounding never loses
     // a pair that the exact test would find touching.
@@ -42,6 +44,7 @@ private:
         float hi;
         uint32_t sphere;
         bool hasBody;
+        bool isTrigger;
     };
 
     [[nodiscard]] int WidestAxis() const;

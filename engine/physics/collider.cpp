@@ -103,18 +103,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 // Each step up, a turn keeps the distance from the parent's origin and a scale stretches it by at
 // most its largest axis: |position + turn(scale * p)| <= |position| + largest scale * |p|.
-Collider::Reach Collider::worldReach() const {
-    const Transform* known = &transform();
-    uint64_t placeVersion = 0;
-    for (; known && !known->worldPoseKnown(); known = known->parent())
-        placeVersion = std::max(placeVersion, known->placeVersion());
-    const uint64_t knownVersion = known ? known->worldVersion() : 0;
+Collider::Reach Collider::MakeReach(const Transform* known, uint64_t placeVersion) const {
     const float ownReach = localReach();
-    ReachCache& cache = reachCache_;
-    if (cache.made && cache.known == known && cache.knownVersion == knownVersion &&
-        cache.placeVersion == placeVersion && cache.center == center && cache.ownReach == ownReach)
-        return cache.reach;
-
     float offset = glm::length(center);  // from the origin of the transform reached
     float scale = 1.0f;                  // the largest stretch of the scales passed
     const Transform* t = &transform();
@@ -134,14 +124,14 @@ Collider::Reach Collider::worldReach() const {
         lossy = LargestAbs(t->lossyScale());
     }
     const float radius = turnStretch * offset + lossy * scale * ownReach;
-    cache = {true,
-             known,
-             knownVersion,
-             placeVersion,
-             center,
-             ownReach,
-             {origin, radius + kReachSlack * (radius + LargestAbs(origin))}};
-    return cache.reach;
+    reachCache_ = {true,
+                   known,
+                   known ? known->worldVersion() : 0,
+                   placeVersion,
+                   center,
+                   shapeSize(),
+                   {origin, radius + kReachSlack * (radius + LargestAbs(origin))}};
+    return reachCache_.reach;
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }

@@ -176,16 +176,14 @@ void Physics::GatherCandidates() {
         // Only a pair with a body can touch. A collider whose shape is at hand is told far by the
         // shape's bounding sphere; one under a moving part by its reach, so that its shape is
         // made only when it may touch.
-        if (!entry.body) {
-            if (!collider->transform().worldPoseKnown()) {
-                const Collider::Reach reach = collider->worldReach();
-                if (FarFromEveryBody(reach.center, reach.radius)) continue;
-            } else if (const WorldShape shape = collider->worldShape();
-                       FarFromEveryBody(shape.center, shape.boundingRadius)) {
-                continue;
-            }
+        const bool poseKnown = collider->transform().worldPoseKnown();
+        if (!entry.body && !poseKnown) {
+            const Collider::Reach reach = collider->worldReach();
+            if (FarFromEveryBody(reach.center, reach.radius)) continue;
         }
-        live_.push_back({collider, entry.body, entry.id, collider->worldShape(), collider->worldShapeVersion()});
+        const WorldShape shape = collider->worldShape();
+        if (!entry.body && poseKnown && FarFromEveryBody(shape.center, shape.boundingRadius)) continue;
+        live_.push_back({collider, entry.body, entry.id, shape, collider->worldShapeVersion()});
     }
 }
 
@@ -207,7 +205,8 @@ bool Physics::FarFromEveryBody(Vector3 center, float radius) const {
 
 void Physics::FindOverlaps() {
     broadPhase_.Clear();
-    for (const Candidate& c : live_) broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr);
+    for (const Candidate& c : live_)
+        broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr, c.collider->isTrigger);
     testing_.clear();
     for (const auto& [older, newer] : broadPhase_.FindPairs())
         if (CanTouch(live_[older], live_[newer])) testing_.emplace_back(older, newer);
