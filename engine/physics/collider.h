@@ -8,8 +8,8 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ public:
         float radius;
     };
     [[nodiscard]] Reach worldReach() const {
-        const Transform* known = &gameObject().transform();
+        const Transform* known = &transform();
         uint64_t placeVersion = 0;
         for (; known && !known->worldPoseKnown(); known = known->parent())
             placeVersion = std::max(placeVersion, known->placeVersion());
@@ -94,6 +94,12 @@ protected:
     mutable ShapeCache shapeCache_;
 
 private:
+    // What a reach takes from the world pose of the transform it is worked out up to.
+    struct KnownPose {
+        Vector3 origin{0.0f};
+        float turnStretch = 1.0f;  // the most the pose's matrix lengthens a distance
+        float lossy = 1.0f;        // the largest axis of its lossy scale
+    };
     // The reach as last worked out, with what it was worked out from.
     struct ReachCache {
         bool made = false;
@@ -102,6 +108,8 @@ private:
         uint64_t placeVersion = 0;  // the latest of the chain's below it
         Vector3 center{0.0f};
         Vector3 size{0.0f};
+        KnownPose pose;
+        uint64_t poseHierarchy = 0;  // the engine's hierarchy version when the pose was taken
         Reach reach{};
 
         [[nodiscard]] bool Holds(const Transform* k, uint64_t place, Vector3 c, Vector3 s) const {
@@ -112,6 +120,7 @@ private:
     mutable ReachCache reachCache_;
 
     [[nodiscard]] Reach MakeReach(const Transform* known, uint64_t placeVersion) const;
+    [[nodiscard]] static KnownPose KnownPoseOf(const Transform* known);
 
     // The answer of attachedRigidbody, good while the engine's hierarchy version stays the same.
     mutable Rigidbody* body_ = nullptr;

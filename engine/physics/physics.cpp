@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -170,6 +171,9 @@ void Physics::GatherCandidates() {
             {shape.center, shape.boundingRadius, static_cast<std::size_t>(box - bodyBoxes_.begin())});
     }
     live_.clear();
+    // The colliders of one moving part follow one another and their reaches share its known
+    // origin: a reach no wider than one found far, about the same origin, is far too.
+    std::optional<Collider::Reach> farReach;
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
@@ -179,7 +183,11 @@ void Physics::GatherCandidates() {
         const bool poseKnown = collider->transform().worldPoseKnown();
         if (!entry.body && !poseKnown) {
             const Collider::Reach reach = collider->worldReach();
-            if (FarFromEveryBody(reach.center, reach.radius)) continue;
+            if (farReach && SameBits(reach.center, farReach->center) && reach.radius <= farReach->radius) continue;
+            if (FarFromEveryBody(reach.center, reach.radius)) {
+                farReach = reach;
+                continue;
+            }
         }
         const WorldShape shape = collider->worldShape();
         if (!entry.body && poseKnown && FarFromEveryBody(shape.center, shape.boundingRadius)) continue;
@@ -187,7 +195,8 @@ void Physics::GatherCandidates() {
     }
 }
 
-// Not a number, as from an infinite position, is never far.
+// Not a number, as from an infinite position, is never far. A smaller radius about the same centre
+// is never nearer: every figure below grows with it.
 bool Physics::FarFromEveryBody(Vector3 center, float radius) const {
     const float slackReach = radius * (1.0f + kReachSlack);
     for (std::size_t box = 0; box < bodyBoxes_.size(); ++box) {

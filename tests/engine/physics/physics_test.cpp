@@ -650,6 +650,28 @@ TEST_F(TriggerContacts, ABladeSwingingIntoABigBodyTouchesIt) {
     EXPECT_EQ(*log, (Lines{"Ball<-Blade", "Blade<-Ball"}));
 }
 
+// Two blades on one turning hub: the short one is far from the ball, the long one made after it
+// reaches into it. Being about the same origin, the long one's reach is not told far by the short one's.
+TEST_F(TriggerContacts, ALongBladeAfterAShortFarOneOnTheSameHubTouches) {
+    GameObject& ball = engine.CreateGameObject("Ball");
+    ball.AddComponent<SphereCollider>()->radius = 3.0f;
+    ball.AddComponent<Rigidbody>()->isKinematic = true;
+    Record(ball);
+    GameObject& stand = engine.CreateGameObject("Stand");
+    stand.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    GameObject& hub = engine.CreateGameObject("Hub", &stand.transform());
+    for (const auto& [name, reach] : {std::pair{"Short", 1.0f}, std::pair{"Long", 5.0f}}) {
+        GameObject& arm = engine.CreateGameObject("Arm", &hub.transform());
+        arm.transform().SetLocalPosition({reach, 0.0f, 0.0f});
+        Box(name, {0.0f, 0.0f, 0.0f}, true, &arm.transform()).transform().SetLocalPosition(Vector3{0.0f});
+    }
+    Step();
+    ASSERT_TRUE(log->empty());
+    hub.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    Step();
+    EXPECT_EQ(*log, (Lines{"Ball<-Long", "Long<-Ball"}));
+}
+
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
     Player({0.0f, 0.0f, 0.0f});
     GameObject& first = Box("First", {0.0f, 0.0f, 0.5f});
@@ -1084,6 +1106,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptReach,
                                                      true},
                                          ReachChange{"HandMovesUnderAnotherParent",
                                                      [](ReachChain& c) { c.hand.SetParent(&c.spare, false); }, true},
+                                         ReachChange{"HandMovesUnderAnotherKnownParent",
+                                                     [](ReachChain& c) {
+                                                         c.hand.SetParent(&c.spare, false);
+                                                         (void)c.spare.localToWorldMatrix();
+                                                     },
+                                                     true},
+                                         ReachChange{"ArmMovesAndKnownStretchesAndIsKnownAgain",
+                                                     [](ReachChain& c) {
+                                                         c.arm.SetLocalPosition({3.0f, 0.0f, 1.0f});
+                                                         c.known.SetLocalScale({2.0f, 2.0f, 2.0f});
+                                                         (void)c.known.localToWorldMatrix();
+                                                     },
+                                                     true},
                                          ReachChange{"KnownMovesAndIsKnownAgain",
                                                      [](ReachChain& c) {
                                                          c.known.SetPosition({-5.0f, 2.0f, 0.0f});
