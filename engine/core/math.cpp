@@ -34,19 +34,11 @@ Quaternion FromForward(Vector3 to) {
     return glm::normalize(Quaternion(1.0f + cosine, axis.x, axis.y, axis.z));
 }
 
-}  // namespace
-
-Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
-
-Quaternion Euler(Vector3 degrees) {
-    // The axes are of unit length already: AngleAxis would only measure them.
-    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), kRight);
-    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), kUp);
-    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), kForward);
-    return qy * qx * qz;
+// The axes are of unit length already: AngleAxis would only measure them. A turn of +0 degrees
+// is the identity to the bit (cos 0 = 1, sin +0 = +0), without the sine and cosine; -0 is not.
+Quaternion TurnAbout(float degrees, Vector3 axis) {
+    return SameBits(degrees, 0.0f) ? Identity() : glm::angleAxis(glm::radians(degrees), axis);
 }
-
-namespace {
 
 // R = Ry(y) * Rx(x) * Rz(z) has
 //   R12 = -sin x,  R02 = sin y cos x,  R22 = cos y cos x,  R10 = cos x sin z,  R11 = cos x cos z.
@@ -62,6 +54,12 @@ double YawRadians(const glm::dmat3& m, double cosX) {
 }
 
 }  // namespace
+
+Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+
+Quaternion Euler(Vector3 degrees) {
+    return TurnAbout(degrees.y, kUp) * TurnAbout(degrees.x, kRight) * TurnAbout(degrees.z, kForward);
+}
 
 Vector3 EulerAngles(Quaternion q) {
     const glm::dmat3 m = RotationMatrix(q);
@@ -124,13 +122,6 @@ float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
-
-bool SameBits(Vector3 a, Vector3 b) {
-    static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
-}
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
 // What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -57,8 +58,11 @@ struct Color {
 }
 // Equal in every bit: unlike ==, 0 and -0 differ and a NaN equals itself. What is worked out of
 // one vector holds for the other to the last bit.
-[[nodiscard]] bool SameBits(Vector3 a, Vector3 b);
-[[nodiscard]] bool SameBits(float a, float b);
+[[nodiscard]] inline bool SameBits(Vector3 a, Vector3 b) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+[[nodiscard]] inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
 [[nodiscard]] Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 // parent * TRS(position, rotation, scale) for an affine parent (last row 0, 0, 0, 1), such as

@@ -157,6 +157,30 @@ TEST(MathEulerAngles, GimbalLockGivesTheWholeTurnToYaw) {
     }
 }
 
+// Every angle turned about its axis, as GLM makes it.
+Quaternion EulerByAngleAxis(Vector3 degrees) {
+    return glm::angleAxis(glm::radians(degrees.y), kUp) * glm::angleAxis(glm::radians(degrees.x), kRight) *
+           glm::angleAxis(glm::radians(degrees.z), kForward);
+}
+
+// Angles of 0 are everywhere in clips and paths and are not worked out: the rotation is still
+// the one of every turn made, to the bit, -0, not-a-number and infinite angles included.
+TEST(MathEuler, IsTheTurnsAboutTheAxesToTheBit) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Vector3> angles = {{0, 0, 0},   {-0.0f, 0, 0},  {0, -0.0f, 0},  {0, 0, -0.0f}, {-0.0f, -0.0f, -0.0f},
+                                   {0, 90, 0},  {0, -0.0f, 45}, {180, 0, 0},    {0, 0, 180},   {nan, 0, 0},
+                                   {0, nan, 0}, {0, 0, inf},    {1e-30f, 0, 0}, {0, 720, 0},   {-90, 0, -0.0f}};
+    for (float x : {0.0f, -0.0f, 30.0f, -135.0f})
+        for (float y : {0.0f, 45.0f, -0.0f, 359.0f})
+            for (float z : {0.0f, 10.0f, -0.0f}) angles.push_back({x, y, z});
+    for (const Vector3& degrees : angles) {
+        const Quaternion made = Euler(degrees);
+        const Quaternion reference = EulerByAngleAxis(degrees);
+        EXPECT_EQ(std::memcmp(&made, &reference, sizeof(Quaternion)), 0) << "from " << ToText(degrees);
+    }
+}
+
 // The path's turns are read for their yaw alone every frame: it must be the y of EulerAngles to the
 // bit, the gimbal lock, unnormalised and broken rotations included.
 TEST(MathEulerAngles, YawIsTheYOfTheEulerAnglesToTheBit) {
