@@ -310,8 +310,14 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
     const std::string relativeFile = key + ".png";
     const std::optional<OpenFile> file = OpenContentFile("texture", key, relativeFile);
     if (!file) return nullptr;
+    return ReadTexture(key, *file);
+}
+
+std::shared_ptr<Texture2D> Resources::ReadTexture(const std::string& key, const OpenFile& file) {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    const std::string relativeFile = key + ".png";
     std::string problem;
-    std::optional<ImageSize> size = ReadPngSize(*file, problem);
+    std::optional<ImageSize> size = ReadPngSize(file, problem);
     if (!size) {
         FailLoad("texture", key, DisplayName(relativeFile) + " " + problem);
         return nullptr;
@@ -333,8 +339,10 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = BaseName(key);
-    if (HasFile(key + ".png")) {
-        sprite->texture = LoadTexture(key);
+    // A picture of its own where there is one. Opening it is how a plain way finds it.
+    const std::optional<OpenFile> picture = folder_.OpenPlainFile(key + ".png");
+    if (picture || HasFile(key + ".png")) {
+        sprite->texture = picture ? ReadTexture(key, *picture) : LoadTexture(key);
         if (!sprite->texture) return nullptr;
         return sprites_[key] = sprite;
     }

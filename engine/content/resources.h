@@ -106,6 +106,8 @@ private:
     [[nodiscard]] std::optional<nlohmann::json> ReadJsonFile(std::string_view kind, std::string_view path,
                                                              const std::string& relativeFile) const;
     std::shared_ptr<JsonPrefab> LoadJsonPrefab(const std::string& path, bool scene);
+    // The texture of an open picture (the one known already, if any), or nothing after an error line.
+    std::shared_ptr<Texture2D> ReadTexture(const std::string& key, const OpenFile& file);
     // Each fills the mesh from its form of file, or says why not and gives false.
     bool ReadBinaryMesh(const std::string& key, const std::string& relativeFile, const OpenFile& file, Mesh& mesh);
     bool ReadJsonMesh(const std::string& key, Mesh& mesh);

@@ -79,6 +79,12 @@ TEST_F(ContentAssets, ASpriteIsNamedByItsFile) {
     EXPECT_EQ(atlas->texture, resources.LoadTexture("Textures/Road"));
 }
 
+TEST_F(ContentAssets, ASpriteTakesThePictureLoadedAsATextureBefore) {
+    auto picture = resources.LoadTexture("Sprites/Shop/300");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(resources.LoadSprite("Sprites/Shop/300")->texture, picture);
+}
+
 TEST_F(ContentAssets, MeshesFromJsonGetNormalsWhenTheyHaveNone) {
     auto ramp = resources.LoadMesh("Meshes/Ramp");
     ASSERT_NE(ramp, nullptr);
@@ -220,6 +226,11 @@ std::vector<BrokenAsset> BrokenAssets() {
          "",
          sprite("Sprites/None"),
          {"Cannot load sprite \"Sprites/None\": no file content/Sprites/None.png or content/Sprites/None.json"}},
+        {"SpriteOfNoPicture",
+         "Sprites/Fake.png",
+         "GIF89a....",
+         sprite("Sprites/Fake"),
+         {"Cannot load texture \"Sprites/Fake\": content/Sprites/Fake.png is not a PNG file"}},
         {"SpriteWithoutTexture",
          "Sprites/Empty.json",
          "{}",
