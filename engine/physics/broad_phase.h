@@ -1,9 +1,10 @@
 #pragma once
 // The cheap first pass of the contact test: sort and sweep. Each bounding sphere becomes an
 // interval on the axis along which the centres spread the most, and only the pairs whose intervals
-// meet are handed on to the exact tests. Every pair whose spheres the exact test finds touching
-// is among them. The sorted order is kept from step to step: things move little in a step, so it
-// sorts again in about one pass, and a steady step allocates nothing.
+// meet are handed on to the exact tests. Every pair that can touch (a body on one side, a trigger
+// on one) and whose spheres the exact test finds touching is among them. The sorted order is kept
+// from step to step: things move little in a step, so it sorts again in about one pass, and a
+// steady step allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
