@@ -177,6 +177,7 @@ void Animator::BindBones() {
     shownPose_ = restPose_;
     fadeFrom_ = restPose_;
     blendedTo_ = restPose_;
+    boneVersions_.assign(bones_.size(), 0);
     blendKept_ = false;
 }
 
@@ -222,17 +223,20 @@ void Animator::ApplyPose() {
         BonePose& pose = shownPose_[i];
         const BonePose& from = fadeFrom_[i];
         const BonePose& to = scratch_[i];
-        if (!sameBlend || !to.SameBits(blendedTo_[i])) {
+        const bool poseKept = sameBlend && to.SameBits(blendedTo_[i]);
+        if (!poseKept) {
             pose = {Lerp(from.position, to.position, weight), Slerp(from.rotation, to.rotation, weight),
                     Lerp(from.scale, to.scale, weight)};
             blendedTo_[i] = to;
         }
+        Transform* bone = bones_[i].get();
+        // A kept pose on a bone nothing has set since it was put there is there still.
+        if (!bone || (poseKept && bone->localVersion() == boneVersions_[i])) continue;
         // A bone left where it stands keeps its world pose, and those of the bones below it.
-        if (Transform* bone = bones_[i].get()) {
-            if (bone->localPosition() != pose.position) bone->SetLocalPosition(pose.position);
-            if (bone->localRotation() != pose.rotation) bone->SetLocalRotation(pose.rotation);
-            if (bone->localScale() != pose.scale) bone->SetLocalScale(pose.scale);
-        }
+        if (bone->localPosition() != pose.position) bone->SetLocalPosition(pose.position);
+        if (bone->localRotation() != pose.rotation) bone->SetLocalRotation(pose.rotation);
+        if (bone->localScale() != pose.scale) bone->SetLocalScale(pose.scale);
+        boneVersions_[i] = bone->localVersion();
     }
 }
 

@@ -16,6 +16,7 @@
 // it). A state change cross-fades over the transition's duration, from the pose shown at the
 // change to the new state's moving pose. An animator whose states name no clip moves nothing.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -148,6 +149,7 @@ private:
     bool blendKept_ = false;  // false once fadeFrom_ changes
     float blendWeight_ = 0.0f;
     std::vector<BonePose> blendedTo_;
+    std::vector<uint64_t> boneVersions_;  // each bone's localVersion once it showed shownPose_
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     std::vector<BonePose> scratch_;

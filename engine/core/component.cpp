@@ -6,8 +6,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 Engine& Component::engine() const { return gameObject_->engine(); }
 
 const TypeInfo* Component::typeInfo() const { return TypeRegistry::Global().Find(typeid(*this)); }

@@ -24,7 +24,7 @@ class Gizmos;
 class Component : public Object {
 public:
     [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
-    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] Transform& transform() const { return *transform_; }
     [[nodiscard]] Engine& engine() const;
     [[nodiscard]] const TypeInfo* typeInfo() const;
 
@@ -70,6 +70,7 @@ private:
     enum : uint8_t { kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4 };
     uint8_t lackedSteps_ = 0;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept at hand: the frame steps ask for it all the time
 };
 
 }  // namespace engine

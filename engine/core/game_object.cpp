@@ -31,6 +31,7 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
+    component->transform_ = &transform_;
     component->objectActive_ = activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));

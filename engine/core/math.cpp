@@ -34,36 +34,44 @@ Quaternion FromForward(Vector3 to) {
     return glm::normalize(Quaternion(1.0f + cosine, axis.x, axis.y, axis.z));
 }
 
+// The axes are of unit length already: AngleAxis would only measure them. A turn of +0 degrees
+// is the identity to the bit (cos 0 = 1, sin +0 = +0), without the sine and cosine; -0 is not.
+Quaternion TurnAbout(float degrees, Vector3 axis) {
+    return SameBits(degrees, 0.0f) ? Identity() : glm::angleAxis(glm::radians(degrees), axis);
+}
+
+// R = Ry(y) * Rx(x) * Rz(z) has
+//   R12 = -sin x,  R02 = sin y cos x,  R22 = cos y cos x,  R10 = cos x sin z,  R11 = cos x cos z.
+// GLM matrices are column-major: R(row, col) is m[col][row].
+glm::dmat3 RotationMatrix(Quaternion q) { return glm::mat3_cast(glm::normalize(glm::dquat(q))); }
+
+double CosX(const glm::dmat3& m) { return std::hypot(m[0][1], m[1][1]); }
+
+double YawRadians(const glm::dmat3& m, double cosX) {
+    if (cosX > kGimbalCos) return std::atan2(m[2][0], m[2][2]);
+    // With z = 0: R00 = cos y, R20 = -sin y.
+    return std::atan2(-m[0][2], m[0][0]);
+}
+
 }  // namespace
 
 Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
 
 Quaternion Euler(Vector3 degrees) {
-    // The axes are of unit length already: AngleAxis would only measure them.
-    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), kRight);
-    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), kUp);
-    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), kForward);
-    return qy * qx * qz;
+    return TurnAbout(degrees.y, kUp) * TurnAbout(degrees.x, kRight) * TurnAbout(degrees.z, kForward);
 }
 
 Vector3 EulerAngles(Quaternion q) {
-    // R = Ry(y) * Rx(x) * Rz(z) has
-    //   R12 = -sin x,  R02 = sin y cos x,  R22 = cos y cos x,  R10 = cos x sin z,  R11 = cos x cos z.
-    // GLM matrices are column-major: R(row, col) is m[col][row].
-    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
-    const double sinX = -m[2][1];
-    const double cosX = std::hypot(m[0][1], m[1][1]);
-    const double x = std::atan2(sinX, cosX);
-    double y = 0.0;
-    double z = 0.0;
-    if (cosX > kGimbalCos) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // With z = 0: R00 = cos y, R20 = -sin y.
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    return {ToReadBackAngle(x), ToReadBackAngle(y), ToReadBackAngle(z)};
+    const glm::dmat3 m = RotationMatrix(q);
+    const double cosX = CosX(m);
+    const double x = std::atan2(-m[2][1], cosX);
+    const double z = cosX > kGimbalCos ? std::atan2(m[0][1], m[1][1]) : 0.0;
+    return {ToReadBackAngle(x), ToReadBackAngle(YawRadians(m, cosX)), ToReadBackAngle(z)};
+}
+
+float Yaw(Quaternion q) {
+    const glm::dmat3 m = RotationMatrix(q);
+    return ToReadBackAngle(YawRadians(m, CosX(m)));
 }
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {
@@ -114,13 +122,6 @@ float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 float Distance(Vector3 a, Vector3 b) { return glm::distance(a, b); }
-
-bool SameBits(Vector3 a, Vector3 b) {
-    static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
-}
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
 // What translate * rotate * scale multiply out to, without the products of 0 and 1 on the way.
 Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {

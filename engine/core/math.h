@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,6 +32,8 @@ struct Color {
 // Euler angles of a rotation, each in [0, 360), with x in [0, 90] or [270, 360). At x = 90 or 270
 // the y and z turns share one axis; all of it reads back as y, with z = 0.
 [[nodiscard]] Vector3 EulerAngles(Quaternion q);
+// EulerAngles(q).y, to the bit, without the other two.
+[[nodiscard]] float Yaw(Quaternion q);
 [[nodiscard]] Quaternion AngleAxis(float degrees, Vector3 axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 // A zero forward gives the identity; an up along forward leaves the roll free, so the plain
@@ -55,8 +58,11 @@ struct Color {
 }
 // Equal in every bit: unlike ==, 0 and -0 differ and a NaN equals itself. What is worked out of
 // one vector holds for the other to the last bit.
-[[nodiscard]] bool SameBits(Vector3 a, Vector3 b);
-[[nodiscard]] bool SameBits(float a, float b);
+[[nodiscard]] inline bool SameBits(Vector3 a, Vector3 b) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "three floats, no padding");
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+[[nodiscard]] inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
 [[nodiscard]] Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 // parent * TRS(position, rotation, scale) for an affine parent (last row 0, 0, 0, 1), such as

@@ -31,17 +31,20 @@ void Transform::WorldChanged() {
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    ++localVersion_;
     placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q;
+    ++localVersion_;
     WorldChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    ++localVersion_;
     placeVersion_ = owner_.engine().NextPlaceVersion();
     WorldChanged();
 }

@@ -54,6 +54,9 @@ public:
     // a number above every one the engine's transforms had before: one figure tells whether any
     // of a chain of transforms moved or stretched since then.
     [[nodiscard]] uint64_t placeVersion() const { return placeVersion_; }
+    // Changes whenever the local position, rotation or scale is set, to whatever value: what was
+    // checked against them holds while it stays.
+    [[nodiscard]] uint64_t localVersion() const { return localVersion_; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
@@ -104,6 +107,7 @@ private:
     mutable WorldPose world_;
     mutable bool worldStale_ = true;
     uint64_t placeVersion_ = 0;
+    uint64_t localVersion_ = 0;
 };
 
 // A Ref to a transform that reads missing once its game object is gone.

@@ -31,8 +31,8 @@ void BroadPhase::Clear() {
     highestCenter_ = Vector3{-kInfinity};
 }
 
-void BroadPhase::Add(Vector3 center, float radius, bool hasBody) {
-    spheres_.push_back({center, radius, hasBody});
+void BroadPhase::Add(Vector3 center, float radius, bool hasBody, bool isTrigger) {
+    spheres_.push_back({center, radius, hasBody, isTrigger});
     lowestCenter_ = glm::min(lowestCenter_, center);
     highestCenter_ = glm::max(highestCenter_, center);
 }
@@ -49,10 +49,12 @@ const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs() {
     for (std::size_t p = 0; p < intervals_.size(); ++p) {
         const Interval& body = intervals_[p];
         if (!body.hasBody) continue;
-        for (std::size_t i = 0; i < p; ++i)
-            if (!intervals_[i].hasBody && body.lo <= intervals_[i].hi) emit(intervals_[i], body);
+        for (std::size_t i = 0; i < p; ++i) {
+            const Interval& other = intervals_[i];
+            if (!other.hasBody && (body.isTrigger || other.isTrigger) && body.lo <= other.hi) emit(other, body);
+        }
         for (std::size_t k = p + 1; k < intervals_.size() && intervals_[k].lo <= body.hi; ++k)
-            emit(body, intervals_[k]);
+            if (body.isTrigger || intervals_[k].isTrigger) emit(body, intervals_[k]);
     }
     return pairs_;
 }
@@ -72,8 +74,8 @@ BroadPhase::Interval BroadPhase::IntervalOf(uint32_t sphere) const {
     const float lo = center - reach;
     const float hi = center + reach;
     // Not a number (an infinite centre or size): met by every other sphere, the exact test decides.
-    if (!(lo <= hi)) return {-kInfinity, kInfinity, sphere, s.hasBody};
-    return {lo, hi, sphere, s.hasBody};
+    if (!(lo <= hi)) return {-kInfinity, kInfinity, sphere, s.hasBody, s.isTrigger};
+    return {lo, hi, sphere, s.hasBody, s.isTrigger};
 }
 
 void BroadPhase::SortIntervals() {

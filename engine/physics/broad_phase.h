@@ -1,9 +1,10 @@
 #pragma once
 // The cheap first pass of the contact test: sort and sweep. Each bounding sphere becomes an
 // interval on the axis along which the centres spread the most, and only the pairs whose intervals
-// meet are handed on to the exact tests. Every pair whose spheres the exact test finds touching
-// is among them. The sorted order is kept from step to step: things move little in a step, so it
-// sorts again in about one pass, and a steady step allocates nothing.
+// meet are handed on to the exact tests. Every pair that can touch (a body on one side, a trigger
+// on one) and whose spheres the exact test finds touching is among them. The sorted order is kept
+// from step to step: things move little in a step, so it sorts again in about one pass, and a
+// steady step allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,9 @@ public:
     void Reserve(std::size_t spheres);
     // Starts a step's set of spheres; they are numbered in the order they are added.
     void Clear();
-    // A pair of two spheres without a body is left out: such a pair never touches.
-    void Add(Vector3 center, float radius, bool hasBody);
+    // A pair of two spheres without a body, or of two that are not triggers, is left out: such a
+    // pair never touches.
+    void Add(Vector3 center, float radius, bool hasBody, bool isTrigger);
     // The pairs of this step's spheres that may touch, each once, in no particular order.
     [[nodiscard]] const std::vector<Pair>& FindPairs();
 
@@ -34,6 +36,7 @@ private:
         Vector3 center;
         float radius;
         bool hasBody;
+        bool isTrigger;
     };
     // A sphere's extent on the sweep axis, widened a little so that float rounding never loses
     // a pair that the exact test would find touching.
@@ -42,6 +45,7 @@ private:
         float hi;
         uint32_t sphere;
         bool hasBody;
+        bool isTrigger;
     };
 
     [[nodiscard]] int WidestAxis() const;

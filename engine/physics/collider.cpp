@@ -103,45 +103,41 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 // Each step up, a turn keeps the distance from the parent's origin and a scale stretches it by at
 // most its largest axis: |position + turn(scale * p)| <= |position| + largest scale * |p|.
-Collider::Reach Collider::worldReach() const {
-    const Transform* known = &transform();
-    uint64_t placeVersion = 0;
-    for (; known && !known->worldPoseKnown(); known = known->parent())
-        placeVersion = std::max(placeVersion, known->placeVersion());
-    const uint64_t knownVersion = known ? known->worldVersion() : 0;
-    const float ownReach = localReach();
-    ReachCache& cache = reachCache_;
-    if (cache.made && cache.known == known && cache.knownVersion == knownVersion &&
-        cache.placeVersion == placeVersion && cache.center == center && cache.ownReach == ownReach)
-        return cache.reach;
-
+Collider::Reach Collider::MakeReach(const Transform* known, uint64_t placeVersion) const {
     float offset = glm::length(center);  // from the origin of the transform reached
     float scale = 1.0f;                  // the largest stretch of the scales passed
-    const Transform* t = &transform();
-    for (; t != known; t = t->parent()) {
+    for (const Transform* t = &transform(); t != known; t = t->parent()) {
         const float stretch = LargestAbs(t->localScale());
         offset = glm::length(t->localPosition()) + stretch * offset;
         scale *= stretch;
     }
-    Vector3 origin{0.0f};
-    float turnStretch = 1.0f;  // the most the known pose's matrix lengthens a distance
-    float lossy = 1.0f;        // the largest axis of its lossy scale
-    if (t) {
-        const Matrix4 m = t->localToWorldMatrix();
-        origin = Vector3(m[3]);
-        const Vector3 x(m[0]), y(m[1]), z(m[2]);
-        turnStretch = std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z));
-        lossy = LargestAbs(t->lossyScale());
+    ReachCache& cache = reachCache_;
+    const uint64_t knownVersion = known ? known->worldVersion() : 0;
+    // A part that moves under a known pose that stays keeps what is taken from that pose; with the
+    // hierarchy as it was, the known transform is the same one, not another made where it was.
+    const uint64_t hierarchy = engine().hierarchyVersion();
+    if (!cache.made || cache.known != known || cache.knownVersion != knownVersion || cache.poseHierarchy != hierarchy) {
+        cache.pose = KnownPoseOf(known);
+        cache.poseHierarchy = hierarchy;
     }
-    const float radius = turnStretch * offset + lossy * scale * ownReach;
-    cache = {true,
-             known,
-             knownVersion,
-             placeVersion,
-             center,
-             ownReach,
-             {origin, radius + kReachSlack * (radius + LargestAbs(origin))}};
+    const KnownPose& pose = cache.pose;
+    const float radius = pose.turnStretch * offset + pose.lossy * scale * localReach();
+    cache.made = true;
+    cache.known = known;
+    cache.knownVersion = knownVersion;
+    cache.placeVersion = placeVersion;
+    cache.center = center;
+    cache.size = shapeSize();
+    cache.reach = {pose.origin, radius + kReachSlack * (radius + LargestAbs(pose.origin))};
     return cache.reach;
+}
+
+Collider::KnownPose Collider::KnownPoseOf(const Transform* known) {
+    if (!known) return {};
+    const Matrix4& m = known->localToWorldMatrix();
+    const Vector3 x(m[0]), y(m[1]), z(m[2]);
+    return {Vector3(m[3]), std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z)),
+            LargestAbs(known->lossyScale())};
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }

@@ -3,11 +3,13 @@
 // a rigid body on either object or one of its ancestors; it reaches the components of both
 // colliders' objects (and of the body's object when the body sits on an ancestor).
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -52,7 +54,14 @@ public:
         Vector3 center;
         float radius;
     };
-    [[nodiscard]] Reach worldReach() const;
+    [[nodiscard]] Reach worldReach() const {
+        const Transform* known = &transform();
+        uint64_t placeVersion = 0;
+        for (; known && !known->worldPoseKnown(); known = known->parent())
+            placeVersion = std::max(placeVersion, known->placeVersion());
+        return reachCache_.Holds(known, placeVersion, center, shapeSize()) ? reachCache_.reach
+                                                                           : MakeReach(known, placeVersion);
+    }
 
 protected:
     // Only its kinds are components of their own.
@@ -60,6 +69,8 @@ protected:
 
     // The bounding radius in the object's own units, before any scale.
     [[nodiscard]] virtual float localReach() const = 0;
+    // What a kind's own size is made of, as the caches keep it: equal sizes give equal shapes.
+    [[nodiscard]] virtual Vector3 shapeSize() const = 0;
 
     // The world shape as last made, with what it was made from: a kind's own size goes in `size`.
     struct ShapeCache {
@@ -83,6 +94,12 @@ protected:
     mutable ShapeCache shapeCache_;
 
 private:
+    // What a reach takes from the world pose of the transform it is worked out up to.
+    struct KnownPose {
+        Vector3 origin{0.0f};
+        float turnStretch = 1.0f;  // the most the pose's matrix lengthens a distance
+        float lossy = 1.0f;        // the largest axis of its lossy scale
+    };
     // The reach as last worked out, with what it was worked out from.
     struct ReachCache {
         bool made = false;
@@ -90,10 +107,20 @@ private:
         uint64_t knownVersion = 0;  // of the known transform's world pose
         uint64_t placeVersion = 0;  // the latest of the chain's below it
         Vector3 center{0.0f};
-        float ownReach = 0.0f;
+        Vector3 size{0.0f};
+        KnownPose pose;
+        uint64_t poseHierarchy = 0;  // the engine's hierarchy version when the pose was taken
         Reach reach{};
+
+        [[nodiscard]] bool Holds(const Transform* k, uint64_t place, Vector3 c, Vector3 s) const {
+            return made && known == k && placeVersion == place && center == c && size == s &&
+                   knownVersion == (k ? k->worldVersion() : 0);
+        }
     };
     mutable ReachCache reachCache_;
+
+    [[nodiscard]] Reach MakeReach(const Transform* known, uint64_t placeVersion) const;
+    [[nodiscard]] static KnownPose KnownPoseOf(const Transform* known);
 
     // The answer of attachedRigidbody, good while the engine's hierarchy version stays the same.
     mutable Rigidbody* body_ = nullptr;
@@ -112,6 +139,7 @@ public:
 
 protected:
     [[nodiscard]] float localReach() const override;
+    [[nodiscard]] Vector3 shapeSize() const override { return size; }
 };
 
 // Scaled by the largest of the object's lossy scale axes, so it stays a sphere.
@@ -125,6 +153,7 @@ public:
 
 protected:
     [[nodiscard]] float localReach() const override;
+    [[nodiscard]] Vector3 shapeSize() const override { return Vector3{radius}; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -170,26 +171,32 @@ void Physics::GatherCandidates() {
             {shape.center, shape.boundingRadius, static_cast<std::size_t>(box - bodyBoxes_.begin())});
     }
     live_.clear();
+    // The colliders of one moving part follow one another and their reaches share its known
+    // origin: a reach no wider than one found far, about the same origin, is far too.
+    std::optional<Collider::Reach> farReach;
     for (const ColliderEntry& entry : colliders_) {
         Collider* collider = entry.collider;
         if (!collider->isActiveAndEnabled()) continue;
         // Only a pair with a body can touch. A collider whose shape is at hand is told far by the
         // shape's bounding sphere; one under a moving part by its reach, so that its shape is
         // made only when it may touch.
-        if (!entry.body) {
-            if (!collider->transform().worldPoseKnown()) {
-                const Collider::Reach reach = collider->worldReach();
-                if (FarFromEveryBody(reach.center, reach.radius)) continue;
-            } else if (const WorldShape shape = collider->worldShape();
-                       FarFromEveryBody(shape.center, shape.boundingRadius)) {
+        const bool poseKnown = collider->transform().worldPoseKnown();
+        if (!entry.body && !poseKnown) {
+            const Collider::Reach reach = collider->worldReach();
+            if (farReach && SameBits(reach.center, farReach->center) && reach.radius <= farReach->radius) continue;
+            if (FarFromEveryBody(reach.center, reach.radius)) {
+                farReach = reach;
                 continue;
             }
         }
-        live_.push_back({collider, entry.body, entry.id, collider->worldShape(), collider->worldShapeVersion()});
+        const WorldShape shape = collider->worldShape();
+        if (!entry.body && poseKnown && FarFromEveryBody(shape.center, shape.boundingRadius)) continue;
+        live_.push_back({collider, entry.body, entry.id, shape, collider->worldShapeVersion()});
     }
 }
 
-// Not a number, as from an infinite position, is never far.
+// Not a number, as from an infinite position, is never far. A smaller radius about the same centre
+// is never nearer: every figure below grows with it.
 bool Physics::FarFromEveryBody(Vector3 center, float radius) const {
     const float slackReach = radius * (1.0f + kReachSlack);
     for (std::size_t box = 0; box < bodyBoxes_.size(); ++box) {
@@ -207,7 +214,8 @@ bool Physics::FarFromEveryBody(Vector3 center, float radius) const {
 
 void Physics::FindOverlaps() {
     broadPhase_.Clear();
-    for (const Candidate& c : live_) broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr);
+    for (const Candidate& c : live_)
+        broadPhase_.Add(c.shape.center, c.shape.boundingRadius, c.body != nullptr, c.collider->isTrigger);
     testing_.clear();
     for (const auto& [older, newer] : broadPhase_.FindPairs())
         if (CanTouch(live_[older], live_[newer])) testing_.emplace_back(older, newer);

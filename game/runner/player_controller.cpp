@@ -109,7 +109,7 @@ void PlayerController::Update() {
 }
 
 float PlayerController::YawAt(float pathDistance) const {
-    return engine::EulerAngles(path->GetRotationAtDistance(pathDistance)).y;
+    return engine::Yaw(path->GetRotationAtDistance(pathDistance));
 }
 
 void PlayerController::PlaceTrailAhead() {

@@ -2,6 +2,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +118,35 @@ TEST_F(AnimatorMotion, ARotationFollowsItsCurveThroughHoldsAndTurns) {
         Frames(1);
         const Quaternion expected = Euler(curve.Sample(clip->LocalTime(frame * kFrame)));
         EXPECT_NEAR(std::abs(glm::dot(leg_->localRotation(), expected)), 1.0f, 1e-5f) << "frame " << frame;
+    }
+}
+
+// The clip holds the leg still, and something else moves it between frames: the next frame puts
+// it back, to the bit, whichever of its local values was set (even to what it already was).
+TEST_F(AnimatorMotion, ABoneMovedByOthersWhileItsPoseHoldsIsPutBack) {
+    const std::vector<std::function<void(Transform&)>> moves = {
+        [](Transform& t) { t.SetLocalRotation(Identity()); },
+        [](Transform& t) {
+            t.SetLocalPosition({0, 2, 0});
+        },
+        [](Transform& t) {
+            t.SetLocalScale({1, 3, 1});
+        },
+        [](Transform& t) {
+            t.SetPosition({4, 0, 0});
+        },
+    };
+    Make({"Kneel"}, {}, {{"Kneel", Turn(90.0f)}});
+    Frames(2);
+    const Quaternion held = leg_->localRotation();
+    const Vector3 place = leg_->localPosition();
+    const Vector3 size = leg_->localScale();
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        moves[m](*leg_);
+        Frames(1);
+        EXPECT_TRUE(SameBits(leg_->localPosition(), place) && SameBits(leg_->localScale(), size)) << "move " << m;
+        const Quaternion now = leg_->localRotation();
+        EXPECT_EQ(std::memcmp(&held, &now, sizeof(Quaternion)), 0) << "move " << m;
     }
 }
 

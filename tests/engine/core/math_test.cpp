@@ -1,7 +1,10 @@
 #include "engine/core/math.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -151,6 +154,52 @@ TEST(MathEulerAngles, GimbalLockGivesTheWholeTurnToYaw) {
         EXPECT_TRUE(SameAngles(back, c.readBack)) << "from " << ToText(c.given);
         EXPECT_TRUE(SameRotation(Euler(back), Euler(c.given))) << "from " << ToText(c.given);
         EXPECT_FALSE(std::isnan(back.x) || std::isnan(back.y) || std::isnan(back.z));
+    }
+}
+
+// Every angle turned about its axis, as GLM makes it.
+Quaternion EulerByAngleAxis(Vector3 degrees) {
+    return glm::angleAxis(glm::radians(degrees.y), kUp) * glm::angleAxis(glm::radians(degrees.x), kRight) *
+           glm::angleAxis(glm::radians(degrees.z), kForward);
+}
+
+// Angles of 0 are everywhere in clips and paths and are not worked out: the rotation is still
+// the one of every turn made, to the bit, -0, not-a-number and infinite angles included.
+TEST(MathEuler, IsTheTurnsAboutTheAxesToTheBit) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Vector3> angles = {{0, 0, 0},   {-0.0f, 0, 0},  {0, -0.0f, 0},  {0, 0, -0.0f}, {-0.0f, -0.0f, -0.0f},
+                                   {0, 90, 0},  {0, -0.0f, 45}, {180, 0, 0},    {0, 0, 180},   {nan, 0, 0},
+                                   {0, nan, 0}, {0, 0, inf},    {1e-30f, 0, 0}, {0, 720, 0},   {-90, 0, -0.0f}};
+    for (float x : {0.0f, -0.0f, 30.0f, -135.0f})
+        for (float y : {0.0f, 45.0f, -0.0f, 359.0f})
+            for (float z : {0.0f, 10.0f, -0.0f}) angles.push_back({x, y, z});
+    for (const Vector3& degrees : angles) {
+        const Quaternion made = Euler(degrees);
+        const Quaternion reference = EulerByAngleAxis(degrees);
+        EXPECT_EQ(std::memcmp(&made, &reference, sizeof(Quaternion)), 0) << "from " << ToText(degrees);
+    }
+}
+
+// The path's turns are read for their yaw alone every frame: it must be the y of EulerAngles to the
+// bit, the gimbal lock, unnormalised and broken rotations included.
+TEST(MathEulerAngles, YawIsTheYOfTheEulerAnglesToTheBit) {
+    std::vector<Quaternion> rotations = {Identity(),
+                                         Euler({90, 30, 20}),
+                                         Euler({-90, 30, 20}),
+                                         Euler({89.9999f, 10, 5}),
+                                         Quaternion{2.0f, 0.0f, 3.0f, 0.0f},
+                                         Quaternion{-0.0f, 0.0f, -0.0f, 0.0f},
+                                         Quaternion{std::nanf(""), 0.0f, 1.0f, 0.0f},
+                                         Quaternion{1.0f, std::numeric_limits<float>::infinity(), 0.0f, 0.0f}};
+    for (float x = -180; x <= 180; x += 20)
+        for (float y = -180; y <= 180; y += 25)
+            for (float z = -180; z <= 180; z += 60) rotations.push_back(Euler({x, y, z}));
+    for (const Quaternion& q : rotations) {
+        const float yaw = Yaw(q);
+        const float euler = EulerAngles(q).y;
+        EXPECT_EQ(std::memcmp(&yaw, &euler, sizeof(float)), 0)
+            << "yaw " << yaw << " vs " << euler << " of (" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ")";
     }
 }
 

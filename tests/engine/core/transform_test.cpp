@@ -443,5 +443,61 @@ INSTANTIATE_TEST_SUITE_P(Changes, PlaceVersion,
                              return std::string(info.param.name);
                          });
 
+// --- local versions ---
+
+struct LocalChange {
+    const char* name;
+    std::function<void(Chain&)> apply;
+    bool setsTheMiddle;  // one of the middle's local values, to whatever value
+};
+
+class LocalVersion : public ::testing::TestWithParam<LocalChange> {};
+
+// What is checked against a transform's local values holds while its local version stays: any
+// setting of them changes it, even to the values they have; a change above it or a read does not.
+TEST_P(LocalVersion, ChangesWheneverALocalValueIsSet) {
+    Engine engine;
+    Chain chain = MakeChain(engine);
+    const uint64_t before = chain.middle.localVersion();
+
+    GetParam().apply(chain);
+
+    EXPECT_EQ(chain.middle.localVersion() != before, GetParam().setsTheMiddle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LocalVersion,
+    ::testing::Values(LocalChange{"Moved",
+                                  [](Chain& c) {
+                                      c.middle.SetLocalPosition({0.0f, 4.0f, 0.0f});
+                                  },
+                                  true},
+                      LocalChange{"Turned",
+                                  [](Chain& c) {
+                                      c.middle.SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+                                  },
+                                  true},
+                      LocalChange{"Stretched",
+                                  [](Chain& c) {
+                                      c.middle.SetLocalScale({2.0f, 2.0f, 2.0f});
+                                  },
+                                  true},
+                      LocalChange{"TurnedToTheTurnItHas",
+                                  [](Chain& c) { c.middle.SetLocalRotation(c.middle.localRotation()); }, true},
+                      LocalChange{"PlacedInTheWorld",
+                                  [](Chain& c) {
+                                      c.middle.SetPosition({1.0f, 1.0f, 1.0f});
+                                  },
+                                  true},
+                      LocalChange{"TopMoved",
+                                  [](Chain& c) {
+                                      c.top.SetLocalPosition({5.0f, 0.0f, 0.0f});
+                                  },
+                                  false},
+                      LocalChange{"MovedUnderAnotherParentAsItIs",
+                                  [](Chain& c) { c.middle.SetParent(&c.other, false); }, false},
+                      LocalChange{"WorldPoseRead", [](Chain& c) { (void)c.middle.localToWorldMatrix(); }, false}),
+    [](const ::testing::TestParamInfo<LocalChange>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine

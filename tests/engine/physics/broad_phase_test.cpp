@@ -18,11 +18,14 @@ struct Sphere {
     Vector3 center;
     float radius;
     bool hasBody;
+    bool isTrigger = true;
 };
+
+bool MayTouch(const Sphere& a, const Sphere& b) { return (a.hasBody || b.hasBody) && (a.isTrigger || b.isTrigger); }
 
 using Pairs = std::vector<BroadPhase::Pair>;
 
-// The pairs the exact test finds touching, of those with a body on one side.
+// The pairs the exact test finds touching, of those with a body on one side and a trigger on one.
 Pairs Touching(const std::vector<Sphere>& spheres, const Pairs& candidates) {
     Pairs touching;
     for (const auto& [i, j] : candidates) {
@@ -32,7 +35,7 @@ Pairs Touching(const std::vector<Sphere>& spheres, const Pairs& candidates) {
         WorldShape b;
         b.center = spheres[j].center;
         b.boundingRadius = spheres[j].radius;
-        if ((spheres[i].hasBody || spheres[j].hasBody) && Overlaps(a, b)) touching.emplace_back(i, j);
+        if (MayTouch(spheres[i], spheres[j]) && Overlaps(a, b)) touching.emplace_back(i, j);
     }
     std::sort(touching.begin(), touching.end());
     return touching;
@@ -47,16 +50,16 @@ Pairs AllPairs(std::size_t count) {
 
 const Pairs& Found(BroadPhase& broadPhase, const std::vector<Sphere>& spheres) {
     broadPhase.Clear();
-    for (const Sphere& s : spheres) broadPhase.Add(s.center, s.radius, s.hasBody);
+    for (const Sphere& s : spheres) broadPhase.Add(s.center, s.radius, s.hasBody, s.isTrigger);
     return broadPhase.FindPairs();
 }
 
-// Every pair once, the lower index first, none without a body.
+// Every pair once, the lower index first, none without a body or without a trigger.
 void ExpectWellFormed(const std::vector<Sphere>& spheres, Pairs pairs) {
     for (const auto& [i, j] : pairs) {
         EXPECT_LT(i, j);
         EXPECT_LT(j, spheres.size());
-        EXPECT_TRUE(spheres[i].hasBody || spheres[j].hasBody) << i << "," << j;
+        EXPECT_TRUE(MayTouch(spheres[i], spheres[j])) << i << "," << j;
     }
     std::sort(pairs.begin(), pairs.end());
     EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end()), pairs.end());
@@ -70,6 +73,7 @@ struct SceneCase {
     float maxRadius;
     float bodyShare;
     std::vector<Sphere> extra;  // placed after the drawn ones
+    float triggerShare = 1.0f;
 };
 
 Vector3 Draw(Random& random, Vector3 spread) {
@@ -79,8 +83,8 @@ Vector3 Draw(Random& random, Vector3 spread) {
 std::vector<Sphere> DrawScene(const SceneCase& c, Random& random) {
     std::vector<Sphere> spheres;
     for (int i = 0; i < c.count; ++i)
-        spheres.push_back(
-            {Draw(random, c.spread), random.Range(c.minRadius, c.maxRadius), random.Value() < c.bodyShare});
+        spheres.push_back({Draw(random, c.spread), random.Range(c.minRadius, c.maxRadius), random.Value() < c.bodyShare,
+                           c.triggerShare >= 1.0f || random.Value() < c.triggerShare});
     spheres.insert(spheres.end(), c.extra.begin(), c.extra.end());
     return spheres;
 }
@@ -115,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase{"TallColumn", 60, {1.0f, 80.0f, 1.0f}, 0.5f, 3.0f, 0.5f, {}},
                     SceneCase{"DeepRow", 60, {1.0f, 1.0f, 80.0f}, 0.5f, 3.0f, 0.5f, {}},
                     SceneCase{"AllAtOneSpot", 20, Vector3{0.0f}, 0.5f, 0.5f, 0.5f, {}},
+                    // Such as coins in a chest: bodies close together, few of them triggers.
+                    SceneCase{"BodiesPiledWithFewTriggers", 40, Vector3{1.0f}, 0.2f, 0.6f, 0.7f, {}, 0.2f},
                     SceneCase{"HugeAmongSmall",
                               60,
                               {50.0f, 2.0f, 50.0f},

@@ -630,24 +630,51 @@ TEST_F(TriggerContacts, CollidersUnderTurningPartsTouchAsTestingEveryPairSays) {
     EXPECT_GT(reference.contacts(), 40u);
 }
 
-// A blade on a turning arm swings into a big ball: the ball's whole size counts when the blade,
-// under a moving part, is told apart from the bodies.
-TEST_F(TriggerContacts, ABladeSwingingIntoABigBodyTouchesIt) {
-    GameObject& ball = engine.CreateGameObject("Ball");
-    ball.AddComponent<SphereCollider>()->radius = 3.0f;
-    ball.AddComponent<Rigidbody>()->isKinematic = true;
-    Record(ball);
-    GameObject& stand = engine.CreateGameObject("Stand");
-    stand.transform().SetPosition({5.0f, 0.0f, 0.0f});
-    GameObject& hub = engine.CreateGameObject("Hub", &stand.transform());
-    GameObject& arm = engine.CreateGameObject("Arm", &hub.transform());
-    arm.transform().SetLocalPosition({1.8f, 0.0f, 0.0f});
-    Box("Blade", {0.0f, 0.0f, 0.0f}, true, &arm.transform()).transform().SetLocalPosition(Vector3{0.0f});
-    Step();
-    ASSERT_TRUE(log->empty());
-    hub.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-    Step();
+// A kinematic ball of radius 3 at the origin, and a hub under a stand at (x, 0, 0) with blades
+// on arms `reach` out along x: under a moving part once the hub turns.
+class BladesOnAHub : public TriggerContacts {
+protected:
+    void SetUp() override {
+        GameObject& ball = engine.CreateGameObject("Ball");
+        ball.AddComponent<SphereCollider>()->radius = 3.0f;
+        ball.AddComponent<Rigidbody>()->isKinematic = true;
+        Record(ball);
+    }
+    Transform& Hub(float x) {
+        GameObject& stand = engine.CreateGameObject("Stand");
+        stand.transform().SetPosition({x, 0.0f, 0.0f});
+        return engine.CreateGameObject("Hub", &stand.transform()).transform();
+    }
+    void Blade(const std::string& name, Transform& hub, float reach) {
+        GameObject& arm = engine.CreateGameObject("Arm", &hub);
+        arm.transform().SetLocalPosition({reach, 0.0f, 0.0f});
+        Box(name, {0.0f, 0.0f, 0.0f}, true, &arm.transform()).transform().SetLocalPosition(Vector3{0.0f});
+    }
+    // A first step with the blades away from the ball, then the hub turned half round.
+    void SwingRound(Transform& hub) {
+        Step();
+        ASSERT_TRUE(log->empty());
+        hub.SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        Step();
+    }
+};
+
+// The ball's whole size counts when the blade, under a moving part, is told apart from the bodies.
+TEST_F(BladesOnAHub, ABladeSwingingIntoABigBodyTouchesIt) {
+    Transform& hub = Hub(5.0f);
+    Blade("Blade", hub, 1.8f);
+    SwingRound(hub);
     EXPECT_EQ(*log, (Lines{"Ball<-Blade", "Blade<-Ball"}));
+}
+
+// The short blade is far from the ball, the long one made after it reaches into it. Being about
+// the same origin, the long one's reach is not told far by the short one's.
+TEST_F(BladesOnAHub, ALongBladeAfterAShortFarOneOnTheSameHubTouches) {
+    Transform& hub = Hub(8.0f);
+    Blade("Short", hub, 1.0f);
+    Blade("Long", hub, 5.0f);
+    SwingRound(hub);
+    EXPECT_EQ(*log, (Lines{"Ball<-Long", "Long<-Ball"}));
 }
 
 TEST_F(TriggerContacts, ContactCutShortBeginsAgainOnceBackInPlay) {
@@ -1084,6 +1111,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptReach,
                                                      true},
                                          ReachChange{"HandMovesUnderAnotherParent",
                                                      [](ReachChain& c) { c.hand.SetParent(&c.spare, false); }, true},
+                                         ReachChange{"HandMovesUnderAnotherKnownParent",
+                                                     [](ReachChain& c) {
+                                                         c.hand.SetParent(&c.spare, false);
+                                                         (void)c.spare.localToWorldMatrix();
+                                                     },
+                                                     true},
+                                         ReachChange{"ArmMovesAndKnownStretchesAndIsKnownAgain",
+                                                     [](ReachChain& c) {
+                                                         c.arm.SetLocalPosition({3.0f, 0.0f, 1.0f});
+                                                         c.known.SetLocalScale({2.0f, 2.0f, 2.0f});
+                                                         (void)c.known.localToWorldMatrix();
+                                                     },
+                                                     true},
                                          ReachChange{"KnownMovesAndIsKnownAgain",
                                                      [](ReachChain& c) {
                                                          c.known.SetPosition({-5.0f, 2.0f, 0.0f});
