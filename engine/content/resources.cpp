@@ -185,6 +185,14 @@ std::optional<OpenFile> Resources::OpenContentFile(std::string_view kind, std::s
     return file;
 }
 
+// Opening the file is how a plain way finds it; only where that fails is it looked for.
+Resources::FoundFile Resources::OpenIfThere(std::string_view kind, std::string_view path,
+                                            const std::string& relativeFile) const {
+    if (std::optional<OpenFile> file = folder_.OpenPlainFile(relativeFile)) return {true, std::move(file)};
+    if (!HasFile(relativeFile)) return {};
+    return {true, OpenContentFile(kind, path, relativeFile)};
+}
+
 // The file's text, or nothing after an error line.
 std::optional<std::string> Resources::ReadTextFile(std::string_view kind, std::string_view path,
                                                    const std::string& relativeFile) const {
@@ -229,7 +237,8 @@ std::shared_ptr<JsonPrefab> Resources::LoadJsonPrefab(const std::string& path, b
     const std::optional<std::string> text = ReadTextFile(kind, path, relativeFile);
     if (!text) return nullptr;
     const JsonPrefab::Kind prefabKind = scene ? JsonPrefab::Kind::Scene : JsonPrefab::Kind::Template;
-    // A sound file is read straight into its plan; the document of any other says what is wrong.
+    // A file with nothing wrong before its field pass is read straight into its plan; the document
+    // of any other says what is wrong.
     std::optional<std::vector<JsonPrefab::ObjectPlan>> plan = QuickReadPrefabPlan(*text, prefabKind);
     std::optional<json> document;
     if (!plan) {
@@ -349,10 +358,9 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = BaseName(key);
-    // A picture of its own where there is one. Opening it is how a plain way finds it.
-    const std::optional<OpenFile> picture = folder_.OpenPlainFile(key + ".png");
-    if (picture || HasFile(key + ".png")) {
-        sprite->texture = picture ? ReadTexture(key, *picture) : LoadTexture(key);
+    // A picture of its own where there is one.
+    if (const FoundFile picture = OpenIfThere("texture", key, key + ".png"); picture.there) {
+        sprite->texture = picture.file ? ReadTexture(key, *picture.file) : nullptr;
         if (!sprite->texture) return nullptr;
         return sprites_[key] = sprite;
     }
@@ -396,15 +404,9 @@ std::shared_ptr<Mesh> Resources::LoadMesh(std::string_view path) {
     mesh->name = BaseName(key);
     // The tools' binary form where there is one, else the JSON form.
     const std::string binaryFile = key + std::string(kMeshFileExtension);
-    bool read = false;
-    if (const std::optional<OpenFile> binary = folder_.OpenPlainFile(binaryFile)) {
-        read = ReadBinaryMesh(key, binaryFile, *binary, *mesh);
-    } else if (HasFile(binaryFile)) {
-        const std::optional<OpenFile> file = OpenContentFile("mesh", key, binaryFile);
-        read = file && ReadBinaryMesh(key, binaryFile, *file, *mesh);
-    } else {
-        read = ReadJsonMesh(key, *mesh);
-    }
+    const FoundFile binary = OpenIfThere("mesh", key, binaryFile);
+    const bool read =
+        binary.there ? binary.file && ReadBinaryMesh(key, binaryFile, *binary.file, *mesh) : ReadJsonMesh(key, *mesh);
     if (!read) return nullptr;
     if (mesh->normals.empty()) mesh->RecalculateNormals();
     return meshes_[key] = mesh;

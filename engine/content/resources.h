@@ -98,6 +98,14 @@ private:
     [[nodiscard]] bool HasFile(const std::string& relativeFile) const;
     [[nodiscard]] std::optional<OpenFile> OpenContentFile(std::string_view kind, std::string_view path,
                                                           const std::string& relativeFile) const;
+    // A file looked for: not there (no error line), or there and open for reading, or there and
+    // not open after an error line.
+    struct FoundFile {
+        bool there = false;
+        std::optional<OpenFile> file;
+    };
+    [[nodiscard]] FoundFile OpenIfThere(std::string_view kind, std::string_view path,
+                                        const std::string& relativeFile) const;
     [[nodiscard]] std::optional<std::string> ReadTextFile(std::string_view kind, std::string_view path,
                                                           const std::string& relativeFile) const;
     [[nodiscard]] std::optional<nlohmann::json> ParseJsonFile(std::string_view kind, std::string_view path,

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/content/mesh_file.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -278,6 +279,11 @@ TEST_F(ContentLoad, ASymbolicLinkOutOfTheContentFolderIsRefused) {
          [](Resources& r, const std::string& path) { return r.LoadTexture(path) != nullptr; }},
         {"audio clip", "Sounds/Linked.wav", wav,
          [](Resources& r, const std::string& path) { return r.LoadAudioClip(path) != nullptr; }},
+        // A sprite's own picture is read as its texture.
+        {"texture", "Sprites/Linked.png", png,
+         [](Resources& r, const std::string& path) { return r.LoadSprite(path) != nullptr; }},
+        {"mesh", "Meshes/Linked.mesh", EncodeMeshFile(Mesh{}),
+         [](Resources& r, const std::string& path) { return r.LoadMesh(path) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
